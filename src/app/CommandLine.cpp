@@ -1,0 +1,34 @@
+#include "app/CommandLine.hpp"
+
+#include <CLI/CLI.hpp>
+#include <sstream>
+
+namespace bw {
+
+std::variant<Options, CommandLine::Exit> CommandLine::Parse(int argc, const char* const* argv) {
+    Options options;
+    options.contentDir = BW_CONTENT_DIR;
+    CLI::App app{"Brindlewick, a top-down stealth game", "brindlewick"};
+    app.add_flag("--headless", options.headless, "Run without window or sound at a fixed 1/60 s frame");
+    app.add_option("--scene", options.scene, "Scene to load: a name from content/scenes or a path to a .json file");
+    app.add_option("--frames", options.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", options.seed, "Seed of the random generator");
+    app.add_option("--trace", options.tracePath, "Write a trace of the run as JSON lines to this file");
+    app.add_option("--content", options.contentDir, "Content folder (scenes, templates)")
+        ->check(CLI::ExistingDirectory)
+        ->capture_default_str();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return Exit{0, app.help()};
+    } catch (const CLI::ParseError& e) {
+        return Exit{2, std::string("brindlewick: ") + e.what() + "\nRun with --help for the options."};
+    }
+    if (!options.headless) {
+        return Exit{2, "brindlewick: the windowed game is not available in this build yet; run with --headless"};
+    }
+    if (options.scene.empty()) return Exit{2, "brindlewick: --headless needs --scene NAME|PATH"};
+    return options;
+}
+
+}  // namespace bw

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "app/Options.hpp"
+
+namespace bw {
+
+// Parses the command line. On --help the result is the help text to print (exit 0); on a bad
+// command line it is an error message (exit 2).
+class CommandLine {
+public:
+    struct Exit {
+        int code;
+        std::string text;
+    };
+    static std::variant<Options, Exit> Parse(int argc, const char* const* argv);
+};
+
+}  // namespace bw

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace bw {
+
+// What the command line asked for.
+struct Options {
+    bool headless = false;
+    std::string scene;
+    int frames = 0;
+    std::uint64_t seed = 1;
+    std::string tracePath;
+    std::string contentDir;
+};
+
+}  // namespace bw

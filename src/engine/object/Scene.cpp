@@ -1,0 +1,9 @@
+#include "engine/object/Scene.hpp"
+
+#include "engine/object/GameObject.hpp"
+
+namespace bw {
+
+Scene::~Scene() = default;
+
+}  // namespace bw

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+#include <glm/vec3.hpp>
+
+namespace bw {
+
+// Moves a position to an end point in a number of hops. The ground track (and any change of base
+// height) follows the tween's ease over the whole jump; each hop adds a parabola of the given height
+// over its own equal share of the time, so hops land exactly and the jump ends on the end point.
+class JumpTweenDriver {
+public:
+    using Getter = std::function<glm::vec3()>;
+    using Setter = std::function<void(const glm::vec3&)>;
+
+    JumpTweenDriver(Getter get, Setter set, const glm::vec3& end, float height, int hops);
+
+    void Capture() { from_ = get_(); }
+    void Apply(double raw, double eased, double cycle);
+
+private:
+    Getter get_;
+    Setter set_;
+    glm::vec3 end_;
+    glm::vec3 from_;
+    float height_;
+    int hops_;
+};
+
+}  // namespace bw

@@ -1,0 +1,607 @@
+#include "engine/tween/TweenManager.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "engine/time/Clock.hpp"
+#include "engine/tween/EulerTweenDriver.hpp"
+#include "engine/tween/JumpTweenDriver.hpp"
+#include "engine/tween/LookAtTweenDriver.hpp"
+#include "engine/tween/ValueTweenDriver.hpp"
+
+namespace bw {
+
+namespace {
+
+constexpr double kEps = Clock::kEpsilon;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// One tween, callback or gap on a sequence's timeline.
+struct SequenceItem {
+    double start = 0;
+    double duration = 0;
+    std::uint32_t child = 0xffffffffu;  // TweenManager::kNone for a callback or gap
+    std::function<void()> callback;
+    // The play head has reached the child in this cycle (so its values have been read).
+    bool reached = false;
+};
+
+struct SequenceData {
+    std::vector<SequenceItem> items;  // by start time; equal starts keep the order they were added in
+    double joinTime = 0;
+    std::int64_t cycle = 0;
+    double head = -kInfinity;  // sequence time within the cycle; -infinity before the cycle's first step
+};
+
+bool HasTarget(const Ref<Object>& target) {
+    return !(target == Ref<Object>());
+}
+
+struct CyclePoint {
+    std::int64_t cycle;
+    double local;  // time into the cycle, 0..duration
+    bool done;
+};
+
+}  // namespace
+
+struct TweenManager::Node {
+    enum class State : std::uint8_t { Free, Live, Dead };
+    using Body =
+        std::variant<std::monostate, ValueTweenDriver<float>, ValueTweenDriver<glm::vec2>,
+                     ValueTweenDriver<glm::vec3>, ValueTweenDriver<glm::vec4>, ValueTweenDriver<glm::quat>,
+                     EulerTweenDriver, LookAtTweenDriver, JumpTweenDriver, SequenceData>;
+
+    std::uint32_t generation = 1;
+    State state = State::Free;
+    bool paused = false;
+    bool scheduled = false;        // lastTime holds the time the clock was last read
+    bool pauseAtNextPass = false;  // paused between Updates with no clock: its clock runs to the next one
+    bool started = false;          // start values read; for a sequence, its layout is fixed
+    bool completed = false;        // completion reported (a child: during the current pass over its end)
+    bool busy = false;             // inside its own step; Kill(true) waits for the step to end
+    bool completeRequested = false;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = Easing::kDefault;
+    int loops = 1;  // negative: endless
+    std::uint32_t parent = kNone;
+    double duration = 0;
+    double inverseDuration = 0;  // multiplying is much cheaper than dividing, every frame
+    double position = 0;
+    double lastTime = 0;
+    double credit = 0;  // seconds run before a pause and not yet applied
+    Ref<Object> target;
+    std::function<void()> onUpdate;
+    std::function<void()> onComplete;
+    Body body;
+
+    bool IsSequence() const { return std::holds_alternative<SequenceData>(body); }
+    SequenceData& Timeline() { return std::get<SequenceData>(body); }
+    const SequenceData& Timeline() const { return std::get<SequenceData>(body); }
+
+    double Total() const {
+        if (duration <= kEps) return std::max(duration, 0.0);
+        return loops < 0 ? kInfinity : duration * loops;
+    }
+
+    void SetDuration(double d) {
+        duration = std::max(d, 0.0);
+        inverseDuration = duration > kEps ? 1 / duration : 0;
+    }
+
+    CyclePoint Locate(double pos) const {
+        if (duration <= kEps) return {0, 0, true};
+        const double total = Total();
+        if (pos >= total - kEps) return {loops - 1, duration, true};
+        // pos is never negative, so truncation is floor.
+        const auto cycle = static_cast<std::int64_t>((pos + kEps) * inverseDuration);
+        return {cycle, std::clamp(pos - static_cast<double>(cycle) * duration, 0.0, duration), false};
+    }
+
+    // Progress through the cycle, 0..1 (exactly 1 at the end), backwards on the odd cycles of a yoyo.
+    double Progress(const CyclePoint& p) const {
+        const double raw = p.done ? 1.0 : std::min(p.local * inverseDuration, 1.0);
+        return loopType == LoopType::Yoyo && (p.cycle & 1) ? 1 - raw : raw;
+    }
+};
+
+TweenManager::TweenManager(const Clock* clock) : clock_(clock) {}
+
+TweenManager::~TweenManager() = default;
+
+// ---- storage ----------------------------------------------------------------------------------
+
+TweenManager::Node& TweenManager::At(std::uint32_t index) const {
+    return chunks_[index >> kChunkBits][index & (kChunkSize - 1)];
+}
+
+TweenManager::Node* TweenManager::Find(const TweenHandle& h) const {
+    if (h.manager_ != this || h.index_ >= size_) return nullptr;
+    Node& n = At(h.index_);
+    return n.state == Node::State::Live && n.generation == h.generation_ ? &n : nullptr;
+}
+
+std::uint32_t TweenManager::Allocate() {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        if ((size_ & (kChunkSize - 1)) == 0) chunks_.push_back(std::make_unique<Node[]>(kChunkSize));
+        index = size_++;
+    }
+    Node& n = At(index);
+    const std::uint32_t generation = n.generation;
+    n = Node();
+    n.generation = generation;
+    n.state = Node::State::Live;
+    if (updating_) {
+        n.scheduled = true;
+        n.lastTime = now_;
+    } else if (clock_) {
+        n.scheduled = true;
+        n.lastTime = clock_->GameTime();
+    }
+    active_.push_back(index);
+    return index;
+}
+
+template <class Driver>
+Tween TweenManager::Make(Driver&& driver, double duration, Ref<Object> target) {
+    const std::uint32_t index = Allocate();
+    Node& n = At(index);
+    n.body.emplace<std::decay_t<Driver>>(std::forward<Driver>(driver));
+    n.SetDuration(duration);
+    n.target = target;
+    return Tween(this, index, n.generation);
+}
+
+// Kills a node (and a sequence's children): handles read inactive at once, while the storage, and
+// any callback that is running from it, stays put until the end of the Update.
+void TweenManager::Retire(std::uint32_t index) {
+    Node& n = At(index);
+    if (n.state != Node::State::Live) return;
+    n.state = Node::State::Dead;
+    ++n.generation;
+    dirty_ = true;
+    if (n.IsSequence())
+        for (const SequenceItem& item : n.Timeline().items)
+            if (item.child != kNone) Retire(item.child);
+}
+
+void TweenManager::Release(std::uint32_t index) {
+    Node& n = At(index);
+    if (n.IsSequence())
+        for (const SequenceItem& item : n.Timeline().items)
+            if (item.child != kNone) Release(item.child);
+    const std::uint32_t generation = n.generation;
+    n = Node();
+    n.generation = generation;
+    free_.push_back(index);
+}
+
+void TweenManager::Compact() {
+    if (!dirty_) return;
+    dirty_ = false;
+    std::size_t kept = 0;
+    for (const std::uint32_t index : active_) {
+        Node& n = At(index);
+        if (n.parent != kNone || n.state == Node::State::Free) continue;  // now its sequence's
+        if (n.state == Node::State::Dead) {
+            Release(index);
+            continue;
+        }
+        active_[kept++] = index;
+    }
+    active_.resize(kept);
+}
+
+bool TweenManager::Alive(const Root& root) const {
+    const Node& n = At(root.index);
+    return n.state == Node::State::Live && n.generation == root.generation;
+}
+
+bool TweenManager::TargetsAlive(const Node& n) const {
+    if (HasTarget(n.target) && !n.target) return false;
+    if (n.IsSequence())
+        for (const SequenceItem& item : n.Timeline().items)
+            if (item.child != kNone && !TargetsAlive(At(item.child))) return false;
+    return true;
+}
+
+// ---- creation ---------------------------------------------------------------------------------
+
+Tween TweenManager::To(Getter<float> get, Setter<float> set, float end, double duration, Ref<Object> target) {
+    return Make(ValueTweenDriver<float>(std::move(get), std::move(set), end), duration, target);
+}
+
+Tween TweenManager::To(Getter<glm::vec2> get, Setter<glm::vec2> set, const glm::vec2& end, double duration,
+                       Ref<Object> target) {
+    return Make(ValueTweenDriver<glm::vec2>(std::move(get), std::move(set), end), duration, target);
+}
+
+Tween TweenManager::To(Getter<glm::vec3> get, Setter<glm::vec3> set, const glm::vec3& end, double duration,
+                       Ref<Object> target) {
+    return Make(ValueTweenDriver<glm::vec3>(std::move(get), std::move(set), end), duration, target);
+}
+
+Tween TweenManager::To(Getter<glm::vec4> get, Setter<glm::vec4> set, const glm::vec4& end, double duration,
+                       Ref<Object> target) {
+    return Make(ValueTweenDriver<glm::vec4>(std::move(get), std::move(set), end), duration, target);
+}
+
+Tween TweenManager::To(Getter<glm::quat> get, Setter<glm::quat> set, const glm::quat& end, double duration,
+                       Ref<Object> target) {
+    return Make(ValueTweenDriver<glm::quat>(std::move(get), std::move(set), end), duration, target);
+}
+
+Tween TweenManager::RotateTo(Getter<glm::quat> get, Setter<glm::quat> set, const glm::vec3& endDegrees,
+                             double duration, Ref<Object> target) {
+    return Make(EulerTweenDriver(std::move(get), std::move(set), endDegrees), duration, target);
+}
+
+Tween TweenManager::LookAt(Getter<glm::quat> get, Setter<glm::quat> set, Getter<glm::vec3> eye,
+                           const glm::vec3& point, double duration, Ref<Object> target) {
+    return Make(LookAtTweenDriver(std::move(get), std::move(set), std::move(eye), point), duration, target);
+}
+
+Tween TweenManager::Jump(Getter<glm::vec3> get, Setter<glm::vec3> set, const glm::vec3& end, float height,
+                         int hops, double duration, Ref<Object> target) {
+    return Make(JumpTweenDriver(std::move(get), std::move(set), end, height, hops), duration, target);
+}
+
+Sequence TweenManager::CreateSequence(Ref<Object> target) {
+    const std::uint32_t index = Allocate();
+    Node& n = At(index);
+    n.body.emplace<SequenceData>();
+    n.ease = Ease::Linear;
+    n.target = target;
+    return Sequence(this, index, n.generation);
+}
+
+// ---- frame step -------------------------------------------------------------------------------
+
+void TweenManager::Update(double gameTime) {
+    // A pass started from inside a callback could free the storage the callback runs from.
+    if (updating_ || callbackDepth_ > 0) return;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{updating_};
+    updating_ = true;
+    now_ = gameTime;
+    // Tweens made by callbacks from here on are appended and wait for the next Update.
+    const std::size_t count = active_.size();
+    for (std::size_t i = 0; i < count; ++i) Advance(active_[i]);
+    Compact();
+}
+
+void TweenManager::Advance(std::uint32_t index) {
+    Node& n = At(index);
+    if (n.state != Node::State::Live || n.parent != kNone) return;
+    if (!TargetsAlive(n)) {
+        Retire(index);
+        return;
+    }
+    if (!n.scheduled) {
+        n.scheduled = true;
+        n.lastTime = now_;
+    }
+    if (n.pauseAtNextPass) {
+        n.pauseAtNextPass = false;
+        n.credit += std::max(0.0, now_ - n.lastTime);
+    }
+    double delta = n.credit;
+    n.credit = 0;
+    if (!n.paused) delta += std::max(0.0, now_ - n.lastTime);
+    n.lastTime = now_;
+    if (n.paused && delta == 0) return;
+    n.position = std::min(n.position + delta, n.Total());
+
+    const Root root{index, n.generation};
+    n.busy = true;
+    if (!Goto(index, n.position, true, root)) return;
+    n.busy = false;
+    if (n.completeRequested) Finish(index);
+}
+
+// Jumps a top-level node to its end, playing through whatever lies between.
+void TweenManager::Finish(std::uint32_t index) {
+    Node& n = At(index);
+    if (n.loops < 0) {
+        // Endless: the current cycle becomes the last one.
+        const std::int64_t cycle =
+            n.IsSequence() && n.started ? n.Timeline().cycle : n.Locate(n.position).cycle;
+        n.loops = static_cast<int>(std::min<std::int64_t>(cycle + 1, std::numeric_limits<int>::max()));
+    }
+    n.position = n.Total();
+    const Root root{index, n.generation};
+    n.busy = true;
+    if (Goto(index, n.position, true, root)) n.busy = false;
+}
+
+bool TweenManager::Goto(std::uint32_t index, double position, bool fire, const Root& root) {
+    return At(index).IsSequence() ? GotoSequence(index, position, fire, root)
+                                  : GotoLeaf(index, position, fire, root);
+}
+
+// Runs a callback stored in a node. The callback may replace itself, kill anything or make new
+// tweens; it is moved out while it runs so that none of that frees it under its own feet. Returns
+// whether the root being stepped is still alive.
+bool TweenManager::Invoke(std::function<void()>& slot, const Root& root) {
+    std::function<void()> callback = std::move(slot);
+    slot = nullptr;
+    ++callbackDepth_;
+    struct Depth {
+        int& depth;
+        ~Depth() { --depth; }
+    } depth{callbackDepth_};
+    callback();
+    if (!slot) slot = std::move(callback);
+    return Alive(root);
+}
+
+bool TweenManager::GotoLeaf(std::uint32_t index, double position, bool fire, const Root& root) {
+    Node& n = At(index);
+    if (!n.started) {
+        n.started = true;
+        std::visit(
+            [](auto& body) {
+                if constexpr (requires { body.Capture(); }) body.Capture();
+            },
+            n.body);
+    }
+    n.position = position;
+    const CyclePoint p = n.Locate(position);
+    const double raw = n.Progress(p);
+    const double eased = Easing::Evaluate(n.ease, raw);
+    const double cycle = n.loopType == LoopType::Incremental ? static_cast<double>(p.cycle) : 0.0;
+    std::visit(
+        [&](auto& body) {
+            if constexpr (requires { body.Apply(raw, eased, cycle); }) body.Apply(raw, eased, cycle);
+        },
+        n.body);
+    if (fire && n.onUpdate && !Invoke(n.onUpdate, root)) return false;
+    if (!p.done) {
+        n.completed = false;
+        return true;
+    }
+    return Complete(index, fire, root);
+}
+
+// Reports a node's completion once per pass over its end. A top-level node dies first, so that its
+// handle already reads inactive inside its completion callback.
+bool TweenManager::Complete(std::uint32_t index, bool fire, const Root& root) {
+    Node& n = At(index);
+    if (n.completed) return true;
+    n.completed = true;
+    const bool topLevel = n.parent == kNone;
+    if (topLevel) Retire(index);
+    if (fire && n.onComplete) Invoke(n.onComplete, root);
+    return !topLevel && Alive(root);
+}
+
+bool TweenManager::GotoSequence(std::uint32_t index, double position, bool fire, const Root& root) {
+    Node& s = At(index);
+    SequenceData& t = s.Timeline();
+    s.started = true;
+    s.position = position;
+    const CyclePoint p = s.Locate(position);
+    while (t.cycle < p.cycle) {
+        const bool backwards = s.loopType == LoopType::Yoyo && (t.cycle & 1);
+        if (!MoveHead(index, backwards ? 0.0 : s.duration, fire, root)) return false;
+        ++t.cycle;
+        if (s.loopType != LoopType::Yoyo) {
+            // Restart: the children go back to their start values, quietly.
+            if (!MoveHead(index, 0.0, false, root)) return false;
+            for (SequenceItem& item : t.items) item.reached = false;
+            t.head = -kInfinity;
+        }
+    }
+    const double head = std::clamp(s.duration * Easing::Evaluate(s.ease, s.Progress(p)), 0.0, s.duration);
+    if (!MoveHead(index, head, fire, root)) return false;
+    if (fire && s.onUpdate && !Invoke(s.onUpdate, root)) return false;
+    if (!p.done) {
+        s.completed = false;
+        return true;
+    }
+    return Complete(index, fire, root);
+}
+
+// Moves a sequence's play head within the current cycle, stepping the children it passes and
+// running the callbacks it crosses. Going forwards, items run in start order, so an earlier child is
+// left at its end before a later one reads its start values; going backwards, in reverse.
+bool TweenManager::MoveHead(std::uint32_t index, double to, bool fire, const Root& root) {
+    SequenceData& t = At(index).Timeline();
+    const double from = t.head;
+    auto local = [](const SequenceItem& item, double head) {
+        const double l = head - item.start;
+        return l >= item.duration - kEps ? item.duration : std::max(l, 0.0);
+    };
+    std::vector<SequenceItem>& items = t.items;
+    if (to >= from) {
+        for (SequenceItem& item : items) {
+            if (item.start > to + kEps) break;
+            if (item.child == kNone) {
+                if (fire && item.callback && item.start > from + kEps && !Invoke(item.callback, root))
+                    return false;
+                continue;
+            }
+            const double l = local(item, to);
+            if (item.reached && l == local(item, from)) continue;
+            item.reached = true;
+            if (!Goto(item.child, l, fire, root)) return false;
+        }
+    } else {
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            SequenceItem& item = *it;
+            if (item.child == kNone) {
+                const bool crossed = item.start >= to - kEps && item.start < from - kEps;
+                if (fire && item.callback && crossed && !Invoke(item.callback, root)) return false;
+                continue;
+            }
+            if (!item.reached) continue;
+            const double l = local(item, to);
+            if (l == local(item, from)) continue;
+            if (!Goto(item.child, l, fire, root)) return false;
+        }
+    }
+    t.head = to;
+    return true;
+}
+
+// ---- handle operations ------------------------------------------------------------------------
+
+bool TweenManager::IsPlaying(const TweenHandle& h) const {
+    const Node* n = Find(h);
+    while (n && n->parent != kNone) n = &At(n->parent);
+    return n && !n->paused;
+}
+
+double TweenManager::DurationOf(const TweenHandle& h, bool includeLoops) const {
+    const Node* n = Find(h);
+    if (!n) return 0;
+    return includeLoops ? n->Total() : n->duration;
+}
+
+double TweenManager::ElapsedOf(const TweenHandle& h, bool includeLoops) const {
+    const Node* n = Find(h);
+    if (!n) return 0;
+    return includeLoops ? n->position : n->Locate(n->position).local;
+}
+
+void TweenManager::Kill(const TweenHandle& h, bool complete) {
+    Node* n = Find(h);
+    if (!n || n->parent != kNone) return;
+    if (!complete || !TargetsAlive(*n)) {
+        Retire(h.index_);
+    } else if (n->busy) {
+        n->completeRequested = true;
+    } else {
+        Finish(h.index_);
+    }
+}
+
+void TweenManager::KillAll(bool complete) {
+    const std::size_t count = active_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Node& n = At(active_[i]);
+        if (n.state == Node::State::Live && n.parent == kNone)
+            Kill(TweenHandle(this, active_[i], n.generation), complete);
+    }
+}
+
+int TweenManager::KillTweensOf(const Object& target, bool complete) {
+    int killed = 0;
+    const std::size_t count = active_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Node& n = At(active_[i]);
+        if (n.state != Node::State::Live || n.parent != kNone || !n.target.SameAs(&target)) continue;
+        Kill(TweenHandle(this, active_[i], n.generation), complete);
+        ++killed;
+    }
+    return killed;
+}
+
+std::size_t TweenManager::ActiveCount() const {
+    return static_cast<std::size_t>(std::count_if(active_.begin(), active_.end(), [this](std::uint32_t i) {
+        const Node& n = At(i);
+        return n.state == Node::State::Live && n.parent == kNone;
+    }));
+}
+
+void TweenManager::SetEase(const TweenHandle& h, Ease ease) {
+    if (Node* n = Find(h)) n->ease = ease;
+}
+
+void TweenManager::SetLoops(const TweenHandle& h, int count, LoopType type) {
+    Node* n = Find(h);
+    if (!n || n->parent != kNone) return;
+    n->loops = count < 0 ? -1 : std::max(count, 1);
+    n->loopType = type;
+}
+
+void TweenManager::SetOnUpdate(const TweenHandle& h, std::function<void()> callback) {
+    if (Node* n = Find(h)) n->onUpdate = std::move(callback);
+}
+
+void TweenManager::SetOnComplete(const TweenHandle& h, std::function<void()> callback) {
+    if (Node* n = Find(h)) n->onComplete = std::move(callback);
+}
+
+void TweenManager::SetTarget(const TweenHandle& h, Ref<Object> target) {
+    if (Node* n = Find(h)) n->target = target;
+}
+
+// The clock stops and restarts at the game time of the call: the current Update's inside one, else
+// the clock's, else (no clock) the next Update's.
+void TweenManager::SetPaused(const TweenHandle& h, bool paused) {
+    Node* n = Find(h);
+    if (!n || n->parent != kNone || n->paused == paused) return;
+    n->paused = paused;
+    const bool timeKnown = updating_ || clock_;
+    const double now = updating_ ? now_ : clock_ ? clock_->GameTime() : 0.0;
+    if (paused) {
+        if (!n->scheduled) return;  // its clock has not started yet
+        if (timeKnown)
+            n->credit += std::max(0.0, now - n->lastTime);
+        else
+            n->pauseAtNextPass = true;
+    } else if (n->pauseAtNextPass) {
+        n->pauseAtNextPass = false;  // paused and played again before its clock moved
+    } else {
+        n->scheduled = timeKnown;
+        n->lastTime = now;
+    }
+}
+
+void TweenManager::AddChild(const Sequence& s, Placement placement, double time, const Tween& child) {
+    Node* seq = Find(s);
+    Node* c = Find(child);
+    if (!seq || !c || seq->started || !seq->IsSequence() || c->IsSequence() || c->parent != kNone ||
+        c->started)
+        return;
+    SequenceData& t = seq->Timeline();
+    if (c->loops < 0) c->loops = 1;
+    const double start = placement == Placement::Append ? seq->duration
+                         : placement == Placement::Join ? t.joinTime
+                                                        : std::max(time, 0.0);
+    SequenceItem item;
+    item.start = start;
+    item.duration = c->Total();
+    item.child = child.index_;
+    auto at = std::upper_bound(t.items.begin(), t.items.end(), start,
+                               [](double value, const SequenceItem& i) { return value < i.start; });
+    t.items.insert(at, std::move(item));
+    t.joinTime = start;
+    seq->SetDuration(std::max(seq->duration, start + c->Total()));
+    c->parent = s.index_;
+    dirty_ = true;  // its entry in active_ goes at the next compaction
+}
+
+void TweenManager::AddInterval(const Sequence& s, double seconds) {
+    Node* seq = Find(s);
+    if (!seq || seq->started || !seq->IsSequence()) return;
+    seq->Timeline().joinTime = seq->duration;
+    seq->SetDuration(seq->duration + std::max(seconds, 0.0));
+}
+
+void TweenManager::AddCallback(const Sequence& s, Placement placement, double time,
+                               std::function<void()> callback) {
+    Node* seq = Find(s);
+    if (!seq || seq->started || !seq->IsSequence()) return;
+    SequenceData& t = seq->Timeline();
+    const double start = placement == Placement::Append ? seq->duration : std::max(time, 0.0);
+    SequenceItem item;
+    item.start = start;
+    item.callback = std::move(callback);
+    auto at = std::upper_bound(t.items.begin(), t.items.end(), start,
+                               [](double value, const SequenceItem& i) { return value < i.start; });
+    t.items.insert(at, std::move(item));
+    seq->SetDuration(std::max(seq->duration, start));
+}
+
+}  // namespace bw

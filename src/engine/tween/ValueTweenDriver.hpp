@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include <glm/common.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+namespace bw {
+
+// Drives one value from where it was when the tween started to an end value: floats and vectors
+// blend linearly, rotations along the shorter arc. Both ends are hit exactly.
+template <class T>
+class ValueTweenDriver {
+public:
+    using Getter = std::function<T()>;
+    using Setter = std::function<void(const T&)>;
+
+    ValueTweenDriver(Getter get, Setter set, const T& end)
+        : get_(std::move(get)), set_(std::move(set)), end_(end), from_(end) {}
+
+    void Capture() { from_ = get_(); }
+    // For drivers that work out the end value only when the tween starts.
+    void SetEnd(const T& end) { end_ = end; }
+    const T& From() const { return from_; }
+
+    // `cycle` counts completed incremental loops; each one starts where the previous ended.
+    void Apply(double /*raw*/, double eased, double cycle) {
+        if (cycle == 0) {
+            set_(Blend(from_, end_, eased));
+            return;
+        }
+        const T start = Advance(from_, end_, cycle);
+        set_(Blend(start, Advance(from_, end_, cycle + 1), eased));
+    }
+
+private:
+    // glm::mix computes a * (1 - t) + b * t, which returns a at 0 and b at 1 exactly.
+    template <class V>
+    static V Blend(const V& a, const V& b, double t) {
+        return glm::mix(a, b, static_cast<float>(t));
+    }
+    static glm::quat Blend(const glm::quat& a, const glm::quat& b, double t) {
+        if (t == 0) return a;
+        if (t == 1) return b;
+        return glm::slerp(a, b, static_cast<float>(t));
+    }
+    // The value `cycles` whole changes past the start.
+    template <class V>
+    static V Advance(const V& from, const V& end, double cycles) {
+        return from + (end - from) * static_cast<float>(cycles);
+    }
+    static glm::quat Advance(const glm::quat& from, const glm::quat& end, double cycles) {
+        glm::quat step = glm::inverse(from) * end;
+        if (step.w < 0) step = -step;
+        return from * glm::angleAxis(glm::angle(step) * static_cast<float>(cycles), glm::axis(step));
+    }
+
+    Getter get_;
+    Setter set_;
+    T end_;
+    T from_;
+};
+
+}  // namespace bw

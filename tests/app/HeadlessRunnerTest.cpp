@@ -1,0 +1,97 @@
+// Runs the real executable, as `make play` and the campaign checks do.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace bw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int code;
+    std::string output;  // stdout and stderr
+};
+
+RunResult RunGame(const std::string& args) {
+    const std::string command = std::string(BW_BINARY) + " " + args + " 2>&1";
+    RunResult result{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) result.output += buffer.data();
+    const int status = pclose(pipe);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class HeadlessRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("bw_runner_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(dir / "scenes");
+        fs::create_directories(dir / "templates");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void WriteScene(const std::string& name, const std::string& text) {
+        std::ofstream(dir / "scenes" / (name + ".json")) << text;
+    }
+    std::vector<nlohmann::json> ReadTrace(const fs::path& path) {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+    std::string Content() const { return " --content " + dir.string(); }
+    fs::path dir;
+};
+
+TEST_F(HeadlessRunnerTest, RunsTheFramesAndTracesTheSceneLoad) {
+    WriteScene("hello", R"({"name": "hello", "buildIndex": 0, "objects": [{"id": "a"}]})");
+    const fs::path trace = dir / "trace.jsonl";
+    const RunResult r =
+        RunGame("--headless --scene hello --frames 30 --seed 7 --trace " + trace.string() + Content());
+    EXPECT_EQ(r.code, 0) << r.output;
+    const auto lines = ReadTrace(trace);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0]["type"], "scene_load");
+    EXPECT_EQ(lines[0]["scene"], "hello");
+    EXPECT_EQ(lines[0]["frame"], 0);
+}
+
+TEST_F(HeadlessRunnerTest, BadSceneExitsNonZeroWithTheLoadersMessage) {
+    struct Case {
+        std::string scene;
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"broken", R"({"name": "broken", "objects": [{"id": "a", "components": [{"type": "NoSuchType"}]}]})",
+         "broken.json: object \"a\""},
+        {"missing", "", "missing"},
+    };
+    for (const Case& c : cases) {
+        if (!c.text.empty()) WriteScene(c.scene, c.text);
+        const RunResult r = RunGame("--headless --scene " + c.scene + " --frames 5" + Content());
+        EXPECT_NE(r.code, 0) << c.scene;
+        EXPECT_THAT(r.output, ::testing::HasSubstr(c.message)) << r.output;
+    }
+}
+
+TEST_F(HeadlessRunnerTest, BadCommandLineIsRefusedWithAHint) {
+    const RunResult r = RunGame("--headless --frames lots");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_THAT(r.output, ::testing::HasSubstr("--frames"));
+}
+
+}  // namespace
+}  // namespace bw::test

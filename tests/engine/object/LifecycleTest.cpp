@@ -1,0 +1,192 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/object/Engine.hpp"
+#include "engine/time/ManualClock.hpp"
+#include "engine/object/Recorder.hpp"
+
+namespace bw::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Recorder::Register();
+        Recorder::Journal().clear();
+    }
+    Recorder& Make(const std::string& name, Transform* parent = nullptr) {
+        return engine.CreateGameObject(name, parent).AddComponent<Recorder>();
+    }
+    std::vector<std::string> Take() { return std::exchange(Recorder::Journal(), {}); }
+
+    Engine engine;
+    ManualClock clock;  // 1/60 s frames
+};
+
+TEST_F(LifecycleTest, FrameOrderWithinOneFrame) {
+    Recorder& r = Make("a");
+    r.Invoke("Ping", 0);
+    EXPECT_THAT(Take(), ElementsAre("a.Awake", "a.OnEnable"));
+    // 0.02 s frame: exactly one fixed step.
+    engine.Tick(0.02);
+    EXPECT_THAT(Take(), ElementsAre("a.Start", "a.FixedUpdate", "a.Update", "a.Ping", "a.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, BatchAwakesAllInCreationOrderBeforeAnyStart) {
+    engine.BeginConstruction();
+    Make("a");
+    Make("b");
+    EXPECT_TRUE(Take().empty());  // fields are applied before anything wakes
+    engine.EndConstruction();
+    engine.Tick(1.0 / 60);
+    EXPECT_THAT(Take(), ElementsAre("a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start",
+                                    "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"));
+}
+
+// Created during Update: awake at once, no Update in that frame, Start before its first Update.
+class Spawner : public Behaviour {
+public:
+    int spawned = 0;
+    void Update() override {
+        if (spawned++ == 0) GetGameObject().GetEngine().CreateGameObject("child").AddComponent<Recorder>();
+    }
+};
+
+TEST_F(LifecycleTest, ObjectCreatedDuringUpdateJoinsAfterTheWalk) {
+    engine.CreateGameObject("spawner").AddComponent<Spawner>();
+    engine.Tick(1.0 / 60);
+    EXPECT_THAT(Take(), ElementsAre("child.Awake", "child.OnEnable"));
+    engine.Tick(1.0 / 60);  // 0.033 s: the first fixed step falls in this frame
+    EXPECT_THAT(Take(), ElementsAre("child.Start", "child.FixedUpdate", "child.Update", "child.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
+    engine.BeginConstruction();
+    Recorder& r = Make("a");
+    r.GetGameObject().SetActive(false);
+    engine.EndConstruction();
+    engine.Tick(1.0 / 60);
+    EXPECT_TRUE(Take().empty());
+    r.GetGameObject().SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("a.Awake", "a.OnEnable"));
+    r.logFrames = false;
+    engine.Tick(1.0 / 60);
+    EXPECT_THAT(Take(), ElementsAre("a.Start"));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesTheSubtree) {
+    Recorder& parent = Make("p");
+    Recorder& child = Make("c", &parent.GetTransform());
+    parent.logFrames = child.logFrames = false;
+    engine.Tick(1.0 / 60);
+    Take();
+    parent.GetGameObject().SetActive(false);
+    EXPECT_FALSE(child.GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE(child.GetGameObject().ActiveSelf());
+    EXPECT_THAT(Take(), ElementsAre("p.OnDisable", "c.OnDisable"));
+    child.logFrames = true;
+    engine.Tick(1.0 / 60);
+    EXPECT_TRUE(Take().empty());
+    parent.GetGameObject().SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("p.OnEnable", "c.OnEnable"));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourIsAwakeButNotEnabled) {
+    engine.BeginConstruction();
+    Recorder& r = Make("a");
+    r.SetEnabled(false);
+    engine.EndConstruction();
+    EXPECT_THAT(Take(), ElementsAre("a.Awake"));
+    engine.Tick(1.0 / 60);
+    EXPECT_TRUE(Take().empty());
+    r.SetEnabled(true);
+    r.logFrames = false;
+    engine.Tick(1.0 / 60);
+    EXPECT_THAT(Take(), ElementsAre("a.OnEnable", "a.Start"));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    Recorder& parent = Make("p");
+    Recorder& child = Make("c", &parent.GetTransform());
+    parent.logFrames = child.logFrames = false;
+    Ref<Recorder> parentRef(parent), childRef(child);
+    Ref<GameObject> objectRef(parent.GetGameObject());
+    engine.Tick(1.0 / 60);
+    Take();
+
+    engine.Destroy(parent.GetGameObject());
+    EXPECT_TRUE(parentRef);  // still there until the frame ends
+    EXPECT_TRUE(Take().empty());
+    engine.FinishFrame();
+    EXPECT_THAT(Take(), ElementsAre("p.OnDisable", "p.OnDestroy", "c.OnDisable", "c.OnDestroy"));
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(objectRef);
+    EXPECT_TRUE(engine.ActiveScene().Objects().empty());
+    EXPECT_TRUE(engine.ActiveScene().Roots().empty());
+}
+
+TEST_F(LifecycleTest, StaleRefStaysNullWhenItsSlotIsReused) {
+    GameObject& first = engine.CreateGameObject("first");
+    Ref<GameObject> stale(first);
+    const auto slot = first.Slot();
+    engine.Destroy(first);
+    engine.FinishFrame();
+    GameObject* reused = nullptr;
+    for (int i = 0; i < 8 && reused == nullptr; ++i) {
+        GameObject& o = engine.CreateGameObject("again");
+        if (o.Slot() == slot) reused = &o;
+    }
+    ASSERT_NE(reused, nullptr);
+    EXPECT_FALSE(stale);
+    EXPECT_TRUE(Ref<GameObject>(reused));
+}
+
+TEST_F(LifecycleTest, DelayedDestroyUsesGameTime) {
+    Recorder& r = Make("a");
+    r.logFrames = false;
+    Ref<Recorder> ref(r);
+    engine.Destroy(r.GetGameObject(), 0.5);
+    engine.GetClock().SetTimeScale(0.5);
+    for (int i = 0; i < 59; ++i) engine.Tick(clock);  // 0.4917 s of game time
+    EXPECT_TRUE(ref);
+    engine.Tick(clock);  // 0.5 s
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
+    Recorder& r = Make("a");
+    r.logFrames = false;
+    GameObject& o = r.GetGameObject();
+    engine.Destroy(r);
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);  // destroy-requested components are not found
+    engine.FinishFrame();
+    EXPECT_THAT(Take(), ElementsAre("a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"));
+    EXPECT_EQ(o.Components().size(), 1u);  // only the transform is left
+}
+
+TEST_F(LifecycleTest, EngineShutdownRunsOnDestroy) {
+    {
+        Engine inner;
+        inner.CreateGameObject("x").AddComponent<Recorder>();
+        Take();
+    }
+    EXPECT_THAT(Take(), ElementsAre("x.OnDisable", "x.OnDestroy"));
+    EXPECT_EQ(&Engine::Current(), &engine);
+}
+
+TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveObjects) {
+    Recorder& a = Make("a");
+    Recorder& b = Make("b");
+    Recorder& c = Make("c");
+    b.GetGameObject().SetActive(false);
+    EXPECT_EQ(engine.FindObjectOfType<Recorder>(), &a);
+    EXPECT_EQ(engine.FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{&a, &c}));
+    engine.Destroy(a.GetGameObject());
+    EXPECT_EQ(engine.FindObjectOfType<Recorder>(), &c);
+}
+
+}  // namespace
+}  // namespace bw::test

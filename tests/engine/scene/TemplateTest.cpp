@@ -1,0 +1,206 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/object/Engine.hpp"
+#include "engine/object/Euler.hpp"
+#include "engine/scene/SceneFile.hpp"
+#include "engine/scene/SceneTestTypes.hpp"
+#include "engine/scene/Template.hpp"
+#include "engine/scene/TemplateLibrary.hpp"
+#include "engine/time/ManualClock.hpp"
+
+namespace bw::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// A guard with a speech bubble; each points at the other.
+const char* const kGuard = R"({ "name": "guard", "objects": [
+  { "id": "bubble", "name": "Bubble", "parent": "@guard", "position": [0, 2, 0],
+    "components": [ { "type": "TestProbe", "count": 2, "target": "@guard" } ] },
+  { "id": "guard", "name": "Guard", "tag": "Enemy", "layer": 9, "position": [1, 0, 0],
+    "components": [ { "type": "TestProbe", "count": 1, "target": "@bubble", "peer": "@bubble:TestProbe",
+                      "spawn": "#coin" } ] } ] })";
+
+const char* const kCoin = R"({ "name": "coin", "objects": [
+  { "id": "coin", "name": "Coin", "components": [ { "type": "TestProbe", "count": 9 } ] } ] })";
+
+// A post that places a guard on top, renamed and lifted, and spawns coins.
+const char* const kPost = R"({ "name": "post", "objects": [
+  { "id": "post", "name": "Post", "components": [ { "type": "TestProbe", "target": "@watch", "spawn": "#coin" } ] },
+  { "id": "watch", "template": "#guard", "parent": "@post", "name": "Watchman", "position": [0, 3, 0],
+    "active": true } ] })";
+
+class TemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterSceneTestTypes();
+        SceneJournal().clear();
+        texts = {{"guard", kGuard}, {"coin", kCoin}, {"post", kPost}};
+        library = std::make_unique<TemplateLibrary>([this](const std::string& name) {
+            TemplateLibrary::Source source{"templates/" + name + ".json", std::nullopt};
+            if (auto it = texts.find(name); it != texts.end()) source.text = it->second;
+            return source;
+        });
+    }
+    void TearDown() override { SceneJournal().clear(); }
+    std::vector<std::string> Take() { return std::exchange(SceneJournal(), {}); }
+
+    static glm::vec3 Near(const glm::vec3& v) { return glm::round(v * 1e4f) / 1e4f; }
+
+    std::map<std::string, std::string> texts;
+    std::unique_ptr<TemplateLibrary> library;
+    Engine engine;
+    ManualClock clock;
+};
+
+TEST_F(TemplateTest, InstancesAreAwakeAtOnceAndReferToTheirOwnCopies) {
+    const TemplateRef guard = library->Require("guard");
+    GameObject& a = guard->Instantiate(engine, glm::vec3(10, 0, 0), EulerToQuat({0, 90, 0}));
+    EXPECT_THAT(Take(), ElementsAre("Bubble.Awake count=2 target=Guard",
+                                    "Guard.Awake count=1 target=Bubble peer=Bubble"));
+    GameObject& b = guard->Instantiate(engine, glm::vec3(-5, 0, 0), glm::quat(1, 0, 0, 0));
+    Take();
+
+    EXPECT_EQ(a.Name(), "Guard");
+    EXPECT_EQ(a.Tag(), "Enemy");
+    EXPECT_EQ(a.Layer(), 9);
+    EXPECT_EQ(Near(a.GetTransform().Position()), glm::vec3(10, 0, 0));
+    EXPECT_EQ(Near(a.GetTransform().Forward()), glm::vec3(1, 0, 0));
+    ASSERT_EQ(a.GetTransform().ChildCount(), 1u);
+    GameObject& bubbleA = a.GetTransform().GetChild(0).GetGameObject();
+    GameObject& bubbleB = b.GetTransform().GetChild(0).GetGameObject();
+    EXPECT_EQ(Near(bubbleA.GetTransform().Position()), glm::vec3(10, 2, 0));
+
+    const Probe& probeA = *a.GetComponent<Probe>();
+    const Probe& probeB = *b.GetComponent<Probe>();
+    EXPECT_EQ(probeA.target.Get(), &bubbleA);
+    EXPECT_EQ(probeA.peer.Get(), bubbleA.GetComponent<Probe>());
+    EXPECT_EQ(probeB.target.Get(), &bubbleB);
+    EXPECT_EQ(probeB.peer.Get(), bubbleB.GetComponent<Probe>());
+    EXPECT_EQ(bubbleB.GetComponent<Probe>()->target.Get(), &b);
+    EXPECT_EQ(probeA.spawn, library->Require("coin"));
+
+    engine.Tick(clock);
+    EXPECT_THAT(Take(), ElementsAre("Bubble.Start", "Guard.Start", "Bubble.Start", "Guard.Start"));
+}
+
+TEST_F(TemplateTest, UnderAParentTheRootKeepsItsLocalPoseAndGoesLast) {
+    GameObject& holder = engine.CreateGameObject("holder");
+    holder.GetTransform().SetLocalPosition({0, 0, 5});
+    engine.CreateGameObject("first", &holder.GetTransform());
+
+    GameObject& guard = library->Require("guard")->Instantiate(engine, &holder.GetTransform());
+    EXPECT_EQ(guard.GetTransform().Parent(), &holder.GetTransform());
+    EXPECT_EQ(guard.GetTransform().SiblingIndex(), 1u);
+    EXPECT_EQ(Near(guard.GetTransform().Position()), glm::vec3(1, 0, 5));
+
+    // With a world pose, under a parent: the pose is the world one.
+    GameObject& placed = library->Require("guard")->Instantiate(
+        engine, glm::vec3(3, 0, 3), glm::quat(1, 0, 0, 0), &holder.GetTransform());
+    EXPECT_EQ(placed.GetTransform().Parent(), &holder.GetTransform());
+    EXPECT_EQ(Near(placed.GetTransform().Position()), glm::vec3(3, 0, 3));
+    EXPECT_EQ(Near(placed.GetTransform().LocalPosition()), glm::vec3(3, 0, -2));
+}
+
+TEST_F(TemplateTest, TemplatesPlaceOtherTemplatesWithTheirSettingsOverridden) {
+    GameObject& post = library->Require("post")->Instantiate(engine, nullptr);
+    EXPECT_THAT(Take(),
+                ElementsAre("Post.Awake count=0 target=Watchman", "Bubble.Awake count=2 target=Watchman",
+                            "Watchman.Awake count=1 target=Bubble peer=Bubble"));
+    ASSERT_EQ(post.GetTransform().ChildCount(), 1u);
+    GameObject& watch = post.GetTransform().GetChild(0).GetGameObject();
+    EXPECT_EQ(watch.Name(), "Watchman");
+    EXPECT_EQ(watch.Tag(), "Enemy");  // not overridden: the template root's own
+    EXPECT_EQ(Near(watch.GetTransform().LocalPosition()), glm::vec3(0, 3, 0));
+    EXPECT_EQ(post.GetComponent<Probe>()->target.Get(), &watch);
+    GameObject& bubble = watch.GetTransform().GetChild(0).GetGameObject();
+    EXPECT_EQ(watch.GetComponent<Probe>()->target.Get(), &bubble);
+
+    // In a scene: ids name the instance root, whose components come from the template.
+    const auto scene = SceneFile::Parse(R"({ "name": "s", "objects": [
+        { "id": "g", "template": "#guard", "position": [2, 0, 2] },
+        { "id": "fan", "components": [ { "type": "TestProbe", "peer": "@g:TestProbe", "target": "@g" } ] } ] })",
+                                        "s.json", *library);
+    engine.LoadScene(scene);
+    engine.FinishFrame();
+    const auto& objects = engine.ActiveScene().Objects();
+    ASSERT_EQ(objects.size(), 3u);  // guard, its bubble, fan
+    GameObject& g = *objects[1];
+    EXPECT_EQ(g.Name(), "Guard");
+    EXPECT_EQ(Near(g.GetTransform().Position()), glm::vec3(2, 0, 2));
+    EXPECT_EQ(objects[2]->GetComponent<Probe>()->peer.Get(), g.GetComponent<Probe>());
+}
+
+struct BadTemplate {
+    const char* what;
+    std::map<std::string, std::string> texts;  // "t" is the one asked for
+    std::string message;
+};
+
+TEST_F(TemplateTest, BadTemplatesFailWithOneMessage) {
+    const std::vector<BadTemplate> cases = {
+        {"two roots",
+         {{"t", R"({ "name": "t", "objects": [ { "id": "a" }, { "id": "b" } ] })"}},
+         R"(templates/t.json: field "objects": a template has exactly one root object, found 2 ("a", "b"))"},
+        {"no objects",
+         {{"t", R"({ "name": "t", "objects": [] })"}},
+         R"(templates/t.json: field "objects": a template has exactly one root object, found 0)"},
+        {"build index",
+         {{"t", R"({ "name": "t", "buildIndex": 1, "objects": [ { "id": "a" } ] })"}},
+         R"(templates/t.json: unknown key "buildIndex" (the keys are name, objects))"},
+        {"name differs from the file",
+         {{"t", R"({ "name": "T", "objects": [ { "id": "a" } ] })"}},
+         R"(templates/t.json: field "name": "T" does not match the file name "t")"},
+        {"reference out of the file",
+         {{"t", R"({ "name": "t", "objects": [ { "id": "a", "components": [
+                    { "type": "TestProbe", "target": "@guard" } ] } ] })"}},
+         R"(templates/t.json: object "a", field "target": no object with id "guard" in this file)"},
+        {"placed template broken",
+         {{"t", R"({ "name": "t", "objects": [ { "id": "a", "template": "#u" } ] })"},
+          {"u", R"({ "name": "u", "objects": [ { "id": "b", "layer": -1 } ] })"}},
+         R"(templates/u.json: object "b", field "layer": expected an integer 0..31, got -1)"},
+        {"missing template in a field",
+         {{"t", R"({ "name": "t", "objects": [ { "id": "a", "components": [
+                    { "type": "TestProbe", "spawn": "#ghost" } ] } ] })"}},
+         R"(templates/t.json: object "a", field "spawn": no template "ghost" (no templates/ghost.json))"},
+        {"placement cycle",
+         {{"t", R"({ "name": "t", "objects": [ { "id": "a", "template": "#u" } ] })"},
+          {"u", R"({ "name": "u", "objects": [ { "id": "b", "components": [], "parent": null },
+                                              { "id": "c", "template": "#t", "parent": "@b" } ] })"}},
+         R"(templates/u.json: object "c", field "template": templates include each other: t -> u -> t)"},
+        {"spawning itself",
+         {{"t", R"({ "name": "t", "objects": [ { "id": "a", "components": [
+                    { "type": "TestProbe", "spawn": "#t" } ] } ] })"}},
+         R"(templates/t.json: object "a", field "spawn": templates include each other: t -> t)"},
+        {"components on an instance",
+         {{"t", R"({ "name": "t", "objects": [ { "id": "a", "template": "#coin", "components": [] } ] })"},
+          {"coin", kCoin}},
+         R"(templates/t.json: object "a", field "components": not allowed on a template instance)"},
+    };
+    for (const BadTemplate& bad : cases) {
+        texts = bad.texts;
+        TemplateLibrary fresh([&](const std::string& name) {
+            TemplateLibrary::Source source{"templates/" + name + ".json", std::nullopt};
+            if (auto it = texts.find(name); it != texts.end()) source.text = it->second;
+            return source;
+        });
+        try {
+            fresh.Require("t");
+            ADD_FAILURE() << bad.what << ": loaded";
+        } catch (const SceneLoadError& e) {
+            EXPECT_EQ(e.what(), bad.message) << bad.what;
+        }
+        // A failed template is not kept: asking again fails again rather than giving half a template.
+        EXPECT_THROW(fresh.Require("t"), SceneLoadError) << bad.what;
+    }
+}
+
+}  // namespace
+}  // namespace bw::test
