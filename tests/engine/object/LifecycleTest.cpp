@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/Engine.hpp"
-#include "engine/time/ManualClock.hpp"
 #include "engine/object/Recorder.hpp"
+#include "engine/time/ManualClock.hpp"
+#include "engine/time/Routine.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 namespace bw::test {
 namespace {
@@ -25,13 +27,24 @@ protected:
     ManualClock clock;  // 1/60 s frames
 };
 
+Routine NoteAfterOneFrame(Recorder& r) {
+    co_await NextFrame();
+    r.Note("routine");
+}
+
 TEST_F(LifecycleTest, FrameOrderWithinOneFrame) {
     Recorder& r = Make("a");
     r.Invoke("Ping", 0);
+    r.StartRoutine(NoteAfterOneFrame(r));
+    float value = 0;
+    engine.Tweens().To([&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 0.01).OnComplete([&] {
+        r.Note("tween");
+    });
     EXPECT_THAT(Take(), ElementsAre("a.Awake", "a.OnEnable"));
     // 0.02 s frame: exactly one fixed step.
     engine.Tick(0.02);
-    EXPECT_THAT(Take(), ElementsAre("a.Start", "a.FixedUpdate", "a.Update", "a.Ping", "a.LateUpdate"));
+    EXPECT_THAT(Take(), ElementsAre("a.Start", "a.FixedUpdate", "a.Update", "a.Ping", "a.routine", "a.tween",
+                                    "a.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, BatchAwakesAllInCreationOrderBeforeAnyStart) {
