@@ -1,0 +1,56 @@
+#include "engine/physics/PhysicsComponents.hpp"
+
+#include "engine/object/ComponentRegistry.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
+#include "engine/physics/MeshCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/SphereCollider.hpp"
+
+namespace bw {
+
+void RegisterPhysicsComponents(ComponentRegistry& registry) {
+    if (!registry.Contains("Rigidbody")) {
+        registry.Register<Rigidbody>("Rigidbody")
+            .Field("mass", &Rigidbody::mass)
+            .Field("drag", &Rigidbody::drag)
+            .Field("angularDrag", &Rigidbody::angularDrag)
+            .Field("useGravity", &Rigidbody::useGravity)
+            .Field("isKinematic", &Rigidbody::isKinematic)
+            .Field("freezeRotation", &Rigidbody::freezeRotation)
+            .Field("freezeRotationX", &Rigidbody::freezeRotationX)
+            .Field("freezeRotationY", &Rigidbody::freezeRotationY)
+            .Field("freezeRotationZ", &Rigidbody::freezeRotationZ)
+            .Field("freezePositionX", &Rigidbody::freezePositionX)
+            .Field("freezePositionY", &Rigidbody::freezePositionY)
+            .Field("freezePositionZ", &Rigidbody::freezePositionZ);
+    }
+    if (!registry.Contains("BoxCollider")) {
+        registry.Register<BoxCollider>("BoxCollider")
+            .Field("isTrigger", &BoxCollider::isTrigger)
+            .Field("center", &BoxCollider::center)
+            .Field("size", &BoxCollider::size);
+    }
+    if (!registry.Contains("SphereCollider")) {
+        registry.Register<SphereCollider>("SphereCollider")
+            .Field("isTrigger", &SphereCollider::isTrigger)
+            .Field("center", &SphereCollider::center)
+            .Field("radius", &SphereCollider::radius);
+    }
+    if (!registry.Contains("CapsuleCollider")) {
+        registry.Register<CapsuleCollider>("CapsuleCollider")
+            .Field("isTrigger", &CapsuleCollider::isTrigger)
+            .Field("center", &CapsuleCollider::center)
+            .Field("radius", &CapsuleCollider::radius)
+            .Field("height", &CapsuleCollider::height)
+            .Field("direction", &CapsuleCollider::direction);
+    }
+    if (!registry.Contains("MeshCollider")) {
+        registry.Register<MeshCollider>("MeshCollider")
+            .Field("isTrigger", &MeshCollider::isTrigger)
+            .Field("vertices", &MeshCollider::vertices)
+            .Field("indices", &MeshCollider::indices);
+    }
+}
+
+}  // namespace bw
