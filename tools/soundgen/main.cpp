@@ -1,0 +1,50 @@
+// Writes the game's sound clips, NAME.wav for every row of the sound table, into a folder, and a
+// clips.txt listing them (name and length in seconds), which the build uses as its stamp.
+//   bw_soundgen OUTPUT_FOLDER
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string_view>
+
+#include "soundgen/SoundTable.hpp"
+#include "soundgen/WavFile.hpp"
+
+namespace {
+
+std::uint32_t Seed(std::string_view name) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace bw::soundgen;
+    if (argc != 2) {
+        std::cerr << "usage: bw_soundgen OUTPUT_FOLDER\n";
+        return 2;
+    }
+    try {
+        const std::filesystem::path folder = argv[1];
+        std::filesystem::create_directories(folder);
+        std::ofstream index(folder / "clips.txt.part", std::ios::trunc);
+        for (const SoundRecipe& recipe : SoundTable::All()) {
+            const std::vector<std::int16_t> samples =
+                recipe.make(Seed(recipe.name)).Finish(recipe.peak, recipe.loop);
+            WavFile::Write((folder / (recipe.name + ".wav")).string(), samples, Synth::kSampleRate);
+            index << recipe.name << ' ' << static_cast<double>(samples.size()) / Synth::kSampleRate
+                  << (recipe.loop ? " loop" : "") << '\n';
+        }
+        index.close();
+        if (!index) throw std::runtime_error((folder / "clips.txt").string() + ": cannot write the file");
+        // Renamed last, so that an interrupted run leaves no stamp and the build runs it again.
+        std::filesystem::rename(folder / "clips.txt.part", folder / "clips.txt");
+    } catch (const std::exception& e) {
+        std::cerr << "bw_soundgen: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
