@@ -1,0 +1,55 @@
+#include "engine/ui/Canvas.hpp"
+
+#include "engine/object/Engine.hpp"
+#include "engine/ui/CanvasScaler.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Screen.hpp"
+#include "engine/ui/UiEventSystem.hpp"
+
+namespace bw {
+
+namespace {
+
+void Collect(const GameObject& object, std::vector<Graphic*>& out) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyRequested()) return;
+    for (const auto& c : object.Components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get());
+            g && g->IsActiveAndEnabled() && !g->IsDestroyRequested())
+            out.push_back(g);
+    for (const Transform* child : object.GetTransform().Children()) Collect(child->GetGameObject(), out);
+}
+
+}  // namespace
+
+glm::vec2 Canvas::ScreenSize() const {
+    return Screen::Of(GetGameObject().GetEngine()).Size();
+}
+
+float Canvas::ScaleFactor() const {
+    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    return scaler != nullptr ? scaler->ScaleFactorFor(ScreenSize()) : 1.0f;
+}
+
+glm::vec2 Canvas::Size() const {
+    return ScreenSize() / ScaleFactor();
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const Transform* t = GetTransform().Parent(); t != nullptr; t = t->Parent())
+        if (t->GetGameObject().GetComponent<Canvas>() != nullptr) return false;
+    return true;
+}
+
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
+    Collect(GetGameObject(), out);
+}
+
+void Canvas::OnEnable() {
+    GetGameObject().GetEngine().GetOrAddSystem<UiEventSystem>().AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+    if (auto* ui = GetGameObject().GetEngine().FindSystem<UiEventSystem>()) ui->RemoveCanvas(*this);
+}
+
+}  // namespace bw
