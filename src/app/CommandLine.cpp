@@ -13,6 +13,10 @@ std::variant<Options, CommandLine::Exit> CommandLine::Parse(int argc, const char
     app.add_option("--scene", options.scene, "Scene to load: a name from content/scenes or a path to a .json file");
     app.add_option("--frames", options.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", options.seed, "Seed of the random generator");
+    app.add_option("--input", options.inputPath, "Play this input script (see docs/input-scripts.md)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--max-seconds", options.maxSeconds, "End the run at this much game time")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--trace", options.tracePath, "Write a trace of the run as JSON lines to this file");
     app.add_option("--content", options.contentDir, "Content folder (scenes, templates)")
         ->check(CLI::ExistingDirectory)
@@ -28,6 +32,8 @@ std::variant<Options, CommandLine::Exit> CommandLine::Parse(int argc, const char
         return Exit{2, "brindlewick: the windowed game is not available in this build yet; run with --headless"};
     }
     if (options.scene.empty()) return Exit{2, "brindlewick: --headless needs --scene NAME|PATH"};
+    if (options.frames < 0 && options.inputPath.empty() && options.maxSeconds < 0)
+        return Exit{2, "brindlewick: a headless run needs --frames N, --input FILE or --max-seconds S to know when to end"};
     return options;
 }
 

@@ -1,12 +1,18 @@
 #include "app/HeadlessRunner.hpp"
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "app/ScriptPlayer.hpp"
 #include "app/TraceWriter.hpp"
+#include "engine/EngineComponents.hpp"
+#include "engine/animation/AnimationFiles.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/log/DebugLog.hpp"
+#include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/scene/FileSceneSource.hpp"
 #include "engine/time/ManualClock.hpp"
@@ -26,6 +32,17 @@ const char* LevelName(DebugLog::Level level) {
 
 int HeadlessRunner::Run(const Options& options) {
     Random::Global().Seed(options.seed);
+    AudioSystem::SetHeadless(true);
+    AnimationFiles::SetFolder(std::filesystem::path(options.contentDir) / "animators");
+    RegisterEngineComponents(ComponentRegistry::Global());
+
+    std::optional<InputScript> script;
+    try {
+        if (!options.inputPath.empty()) script = InputScript::Load(options.inputPath);
+    } catch (const InputScript::Error& e) {
+        std::cerr << "brindlewick: " << e.what() << '\n';
+        return 1;
+    }
 
     std::unique_ptr<TraceWriter> trace;
     try {
@@ -50,20 +67,45 @@ int HeadlessRunner::Run(const Options& options) {
 
     int code = 0;
     {
+        // Declared before the engine so that it outlives it: the engine's shutdown still walks its systems.
+        std::unique_ptr<ScriptPlayer> player;
         Engine engine;
         ManualClock clock;
+        if (script) {
+            player = std::make_unique<ScriptPlayer>(engine, std::move(*script));
+            engine.AddSystem(*player);
+        }
+        InstallEngineSystems(engine);
         engine.SetSceneSource(std::make_shared<FileSceneSource>(options.contentDir));
         if (trace) {
             engine.SceneLoaded.Add([t = trace.get()](Scene& scene) {
                 t->Write("scene_load", {{"scene", scene.Name()}, {"buildIndex", scene.BuildIndex()}});
             });
+            engine.GetOrAddSystem<AudioSystem>().Played.Add([t = trace.get()](const PlayedSound& sound) {
+                t->Write("sound", {{"clip", sound.clip}, {"object", sound.objectName}});
+            });
+            if (player) {
+                player->onCommand = [t = trace.get()](const InputScript::Command& c) {
+                    t->Write("input", {{"line", c.line}, {"command", c.text}});
+                };
+            }
         }
+        auto done = [&] {
+            const Clock& c = engine.GetClock();
+            if (options.frames >= 0 && c.FrameCount() >= options.frames) return true;
+            if (options.maxSeconds >= 0 && c.GameTime() >= options.maxSeconds - Clock::kEpsilon) return true;
+            return player && player->Finished();
+        };
         try {
             engine.LoadScene(options.scene);
             engine.FinishFrame();
-            for (int frame = 0; frame < options.frames; ++frame) {
+            while (!done()) {
                 if (trace) trace->SetFrame(engine.GetClock().FrameCount() + 1, engine.GetClock().GameTime() + clock.Step());
                 engine.Tick(clock);
+            }
+            if (player && player->Error()) {
+                std::cerr << "brindlewick: " << *player->Error() << '\n';
+                code = 1;
             }
         } catch (const SceneLoadError& e) {
             std::cerr << "brindlewick: " << e.what() << '\n';

@@ -10,7 +10,9 @@ namespace bw {
 struct Options {
     bool headless = false;
     std::string scene;
-    int frames = 0;
+    int frames = -1;  // -1: until the script ends or the time limit
+    std::string inputPath;
+    double maxSeconds = -1;
     std::uint64_t seed = 1;
     std::string tracePath;
     std::string contentDir;

@@ -24,6 +24,8 @@ Engine::~Engine() {
     // Behaviours unsubscribe from process-wide events in OnDestroy, so they must run it here too.
     try {
         for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
+            // Systems first let go of the scene (no trigger exits during teardown), as on a load.
+            ForEachSystem([&](EngineSystem& s) { s.SceneUnloading(*scene); });
             const std::vector<GameObject*> roots = scene->Roots();
             for (GameObject* root : roots) DestroyObjectTree(*root);
         }
@@ -132,6 +134,12 @@ void Engine::RunStarts() {
 }
 
 template <class F>
+void Engine::ForEachSystem(F&& call) {
+    // Index loop: a hook may create the first component of a new system, which adds that system.
+    for (std::size_t i = 0; i < systems_.size(); ++i) call(*systems_[i]);
+}
+
+template <class F>
 void Engine::ForEachStarted(F&& call) {
     // Behaviours added during the walk join after it; destroyed ones stay in place as null.
     const std::size_t count = behaviours_.size();
@@ -143,7 +151,7 @@ void Engine::ForEachStarted(F&& call) {
 
 void Engine::Tick(double unscaledDelta) {
     clock_.BeginFrame(unscaledDelta);
-    for (EngineSystem* s : systems_) s->EarlyUpdate();
+    ForEachSystem([](EngineSystem& s) { s.EarlyUpdate(); });
 
     RunStarts();
     struct FixedGuard {
@@ -152,7 +160,7 @@ void Engine::Tick(double unscaledDelta) {
     } guard{clock_};
     while (clock_.BeginFixedStep()) {
         ForEachStarted([](Behaviour& b) { b.FixedUpdate(); });
-        for (EngineSystem* s : systems_) s->FixedStep(Clock::kFixedStep);
+        ForEachSystem([](EngineSystem& s) { s.FixedStep(Clock::kFixedStep); });
     }
     clock_.EndFixedSteps();
 
@@ -162,7 +170,7 @@ void Engine::Tick(double unscaledDelta) {
     routines_.ResumeReady();
     tweens_->Update(clock_.GameTime());
     ForEachStarted([](Behaviour& b) { b.LateUpdate(); });
-    for (EngineSystem* s : systems_) s->Render();
+    ForEachSystem([](EngineSystem& s) { s.Render(); });
     FinishFrame();
 }
 
@@ -320,7 +328,7 @@ void Engine::LoadScene(std::shared_ptr<const PreparedScene> prepared) {
 void Engine::ApplySceneLoad() {
     std::shared_ptr<const PreparedScene> prepared = std::move(pendingScene_);
     pendingScene_.reset();
-    for (EngineSystem* s : systems_) s->SceneUnloading(*activeScene_);
+    ForEachSystem([&](EngineSystem& s) { s.SceneUnloading(*activeScene_); });
     const std::vector<GameObject*> roots = activeScene_->Roots();
     for (GameObject* root : roots) RetireTree(*root);
     activeScene_.reset();
@@ -329,7 +337,7 @@ void Engine::ApplySceneLoad() {
     BeginConstruction();
     prepared->Build(*this, *activeScene_);
     EndConstruction();
-    for (EngineSystem* s : systems_) s->SceneLoaded(*activeScene_);
+    ForEachSystem([&](EngineSystem& s) { s.SceneLoaded(*activeScene_); });
     SceneLoaded.Raise(*activeScene_);
 }
 

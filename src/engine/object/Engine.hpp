@@ -133,6 +133,8 @@ private:
     void RunStarts();
     template <class F>
     void ForEachStarted(F&& call);
+    template <class F>
+    void ForEachSystem(F&& call);
     void ProcessDestroys();
     void DestroyNow(Object& target);
     static void MarkDestroyRequested(GameObject& object);

@@ -1,0 +1,34 @@
+#include "engine/EngineComponents.hpp"
+
+#include "engine/animation/RegisterAnimationComponents.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/RegisterAudioComponents.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/navigation/NavMeshSystem.hpp"
+#include "engine/navigation/NavigationComponents.hpp"
+#include "engine/object/ComponentRegistry.hpp"
+#include "engine/object/Engine.hpp"
+#include "engine/physics/PhysicsComponents.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/ui/RegisterUiComponents.hpp"
+#include "engine/ui/UiEventSystem.hpp"
+
+namespace bw {
+
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    RegisterPhysicsComponents(registry);
+    RegisterNavigationComponents(registry);
+    RegisterAnimationComponents(registry);
+    RegisterAudioComponents(registry);
+    RegisterUiComponents(registry);
+}
+
+void InstallEngineSystems(Engine& engine) {
+    Input::Of(engine);
+    UiEventSystem::Of(engine);
+    PhysicsWorld::Of(engine);
+    NavMeshSystem::Of(engine);
+    engine.GetOrAddSystem<AudioSystem>();
+}
+
+}  // namespace bw
