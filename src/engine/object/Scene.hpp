@@ -4,15 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/NavigationSettings.hpp"
+
 namespace bw {
 
 class GameObject;
-
-// Navigation settings a level declares for its agents.
-struct NavigationSettings {
-    float agentRadius = 0.35f;
-    float agentHeight = 1.8f;
-};
 
 // One loaded scene: its objects in creation order (file order for loaded scenes) and its roots in
 // sibling order.
