@@ -1,0 +1,235 @@
+#include "game/progress/PlayerStats.hpp"
+
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/core/Config.hpp"
+
+namespace bw {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+class PlayerStatsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Config::ResetToDefaults();
+        PlayerStats::ResetForTests();
+        PlayerStats::Saved.Add([this](bool cloudUpdate) { saves.push_back(cloudUpdate); });
+    }
+    void TearDown() override {
+        PlayerStats::ResetForTests();
+        Config::ResetToDefaults();
+    }
+
+    // Each save's cloudUpdate flag, in order.
+    std::vector<bool> saves;
+};
+
+TEST_F(PlayerStatsTest, StartsFromTheProcessStartValues) {
+    PlayerStats::SetCoins(40);
+    PlayerStats::AddLastPlayedLevel(5);
+    PlayerStats::PurchasePremium();
+    PlayerStats::rewardedWatched = 1;
+    PlayerStats::interstitialWatched = 2;
+    PlayerStats::x2coinsWatched = 3;
+    PlayerStats::x2coinsNotWatched = 4;
+    PlayerStats::heroesList.push_back({.heroDbLink = 0, .choosed = true, .purchased = true});
+    PlayerStats::isPremiumCharacter = [](int) { return true; };
+    int raised = 0;
+    PlayerStats::GoldChanged.Add([&raised] { ++raised; });
+    PlayerStats::PremPurchased.Add([&raised] { ++raised; });
+
+    PlayerStats::ResetForTests();
+
+    EXPECT_EQ(PlayerStats::Coins(), 0);
+    EXPECT_FALSE(PlayerStats::HasPremium());
+    EXPECT_EQ(PlayerStats::MaxCompletedLvlId(), 0);
+    EXPECT_TRUE(PlayerStats::LastPlayedLevelsIds().empty());
+    EXPECT_EQ(PlayerStats::rewardedWatched, 0);
+    EXPECT_EQ(PlayerStats::interstitialWatched, 0);
+    EXPECT_EQ(PlayerStats::x2coinsWatched, 0);
+    EXPECT_EQ(PlayerStats::x2coinsNotWatched, 0);
+    EXPECT_TRUE(PlayerStats::heroesList.empty());
+    EXPECT_FALSE(PlayerStats::isPremiumCharacter);
+    EXPECT_EQ(PlayerStats::SaveCount(), 0);
+    EXPECT_TRUE(PlayerStats::GoldChanged.Empty());
+    EXPECT_TRUE(PlayerStats::PremPurchased.Empty());
+    EXPECT_TRUE(PlayerStats::Saved.Empty());
+}
+
+// Every write notifies, also one that leaves the balance as it was; handlers read the new balance.
+TEST_F(PlayerStatsTest, EveryCoinWriteRaisesGoldChangedAfterStoringWithoutSaving) {
+    std::vector<int> seen;
+    PlayerStats::GoldChanged.Add([&seen] { seen.push_back(PlayerStats::Coins()); });
+
+    for (int value : {7, 7, 0, 0, -5, 100000}) PlayerStats::SetCoins(value);
+
+    EXPECT_THAT(seen, ElementsAre(7, 7, 0, 0, -5, 100000));
+    EXPECT_EQ(PlayerStats::Coins(), 100000);
+    EXPECT_TRUE(saves.empty());
+}
+
+TEST_F(PlayerStatsTest, BuyCoinsByMoneyAddsThePackThroughTheSetter) {
+    struct Case {
+        int start;
+        int pack;
+        int expected;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{12, 0, 12}, Case{12, 500, 512}}) {
+        SCOPED_TRACE(testing::Message() << c.start << " + " << c.pack);
+        PlayerStats::SetCoins(c.start);
+        std::vector<int> seen;
+        const HandlerId id = PlayerStats::GoldChanged.Add([&seen] { seen.push_back(PlayerStats::Coins()); });
+
+        EXPECT_TRUE(PlayerStats::BuyCoinsByMoney(c.pack));
+
+        EXPECT_THAT(seen, ElementsAre(c.expected));
+        EXPECT_EQ(PlayerStats::Coins(), c.expected);
+        PlayerStats::GoldChanged.Remove(id);
+    }
+    EXPECT_TRUE(saves.empty());
+}
+
+TEST_F(PlayerStatsTest, AddLastPlayedLevelKeepsTheHighestIdAndAppendsEveryId) {
+    struct Case {
+        std::vector<int> calls;
+        int expectedMax;
+    };
+    const Case cases[] = {
+        {{3}, 3}, {{5, 3}, 5}, {{3, 5}, 5}, {{5, 5, 5}, 5}, {{18, 1, 17}, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.calls));
+        PlayerStats::ResetForTests();
+
+        for (int id : c.calls) PlayerStats::AddLastPlayedLevel(id);
+
+        EXPECT_EQ(PlayerStats::MaxCompletedLvlId(), c.expectedMax);
+        EXPECT_THAT(PlayerStats::LastPlayedLevelsIds(), ElementsAreArray(c.calls));
+    }
+}
+
+TEST_F(PlayerStatsTest, EachAddLastPlayedLevelSavesOnceWithoutCloudUpdate) {
+    for (int id : {4, 4, 9}) PlayerStats::AddLastPlayedLevel(id);
+
+    EXPECT_THAT(saves, ElementsAre(false, false, false));
+    EXPECT_EQ(PlayerStats::SaveCount(), 3);
+}
+
+TEST_F(PlayerStatsTest, TheNinthLevelDropsTheOldestOfEight) {
+    for (int id = 1; id <= 9; ++id) PlayerStats::AddLastPlayedLevel(id);
+
+    EXPECT_THAT(PlayerStats::LastPlayedLevelsIds(), ElementsAre(2, 3, 4, 5, 6, 7, 8, 9));
+}
+
+// A bound lowered by remote settings drops one old id per call, so the list does not fall to it.
+TEST_F(PlayerStatsTest, ALoweredBoundRemovesOnlyOneIdPerCall) {
+    Config::SetLastPlayedListLength(12);
+    for (int id = 1; id <= 12; ++id) PlayerStats::AddLastPlayedLevel(id);
+    Config::SetLastPlayedListLength(8);
+
+    PlayerStats::AddLastPlayedLevel(13);
+    EXPECT_THAT(PlayerStats::LastPlayedLevelsIds(), ElementsAre(2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13));
+
+    PlayerStats::AddLastPlayedLevel(14);
+    EXPECT_THAT(PlayerStats::LastPlayedLevelsIds(), ElementsAre(3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14));
+}
+
+TEST_F(PlayerStatsTest, ARaisedBoundLetsTheListGrow) {
+    Config::SetLastPlayedListLength(10);
+    for (int id = 1; id <= 11; ++id) PlayerStats::AddLastPlayedLevel(id);
+
+    EXPECT_THAT(PlayerStats::LastPlayedLevelsIds(), ElementsAre(2, 3, 4, 5, 6, 7, 8, 9, 10, 11));
+}
+
+// Characters 1 and 3 are premium; 0 is owned from the start.
+void AddFourHeroes() {
+    PlayerStats::heroesList = {
+        {.heroDbLink = 0, .choosed = true, .purchased = true},
+        {.heroDbLink = 1},
+        {.heroDbLink = 2},
+        {.heroDbLink = 3},
+    };
+    PlayerStats::isPremiumCharacter = [](int id) { return id == 1 || id == 3; };
+}
+
+std::vector<bool> Owned() {
+    std::vector<bool> owned;
+    for (const HeroItem& hero : PlayerStats::heroesList) owned.push_back(hero.purchased);
+    return owned;
+}
+
+TEST_F(PlayerStatsTest, PurchasePremiumWithNoSubscribersGrantsOwnsPremiumCharactersAndSaves) {
+    AddFourHeroes();
+
+    PlayerStats::PurchasePremium();
+
+    EXPECT_TRUE(PlayerStats::HasPremium());
+    EXPECT_THAT(Owned(), ElementsAre(true, true, false, true));
+    EXPECT_TRUE(PlayerStats::heroesList[0].choosed);
+    EXPECT_FALSE(PlayerStats::heroesList[1].choosed);
+    EXPECT_THAT(saves, ElementsAre(false));
+}
+
+// Subscribers (popups, the ads service) must find the whole grant done, including the save.
+TEST_F(PlayerStatsTest, PremPurchasedIsRaisedAfterTheGrantAndTheSave) {
+    AddFourHeroes();
+    struct Seen {
+        bool premium;
+        std::vector<bool> owned;
+        int saveCount;
+    };
+    std::vector<Seen> seen;
+    PlayerStats::PremPurchased.Add([&seen] {
+        seen.push_back({PlayerStats::HasPremium(), Owned(), PlayerStats::SaveCount()});
+    });
+
+    PlayerStats::PurchasePremium();
+
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].premium);
+    EXPECT_THAT(seen[0].owned, ElementsAre(true, true, false, true));
+    EXPECT_EQ(seen[0].saveCount, 1);
+}
+
+TEST_F(PlayerStatsTest, GrantingPremiumAgainRaisesAndSavesAgainAndKeepsEverythingOwned) {
+    AddFourHeroes();
+    int raised = 0;
+    PlayerStats::PremPurchased.Add([&raised] { ++raised; });
+
+    PlayerStats::PurchasePremium();
+    PlayerStats::PurchasePremium();
+
+    EXPECT_EQ(raised, 2);
+    EXPECT_THAT(saves, ElementsAre(false, false));
+    EXPECT_TRUE(PlayerStats::HasPremium());
+    EXPECT_THAT(Owned(), ElementsAre(true, true, false, true));
+}
+
+TEST_F(PlayerStatsTest, PurchasePremiumWithoutPremiumCharactersOnlyGrantsAndSaves) {
+    struct Case {
+        const char* what;
+        bool heroes;
+        bool lookup;
+    };
+    for (const Case& c : {Case{"empty list", false, true}, Case{"no catalogue lookup", true, false}}) {
+        SCOPED_TRACE(c.what);
+        PlayerStats::ResetForTests();
+        if (c.heroes) AddFourHeroes();
+        if (!c.lookup) PlayerStats::isPremiumCharacter = nullptr;
+        const std::vector<bool> before = Owned();
+
+        PlayerStats::PurchasePremium();
+
+        EXPECT_TRUE(PlayerStats::HasPremium());
+        EXPECT_EQ(Owned(), before);
+        EXPECT_EQ(PlayerStats::SaveCount(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace bw
