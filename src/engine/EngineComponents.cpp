@@ -10,6 +10,7 @@
 #include "engine/object/Engine.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/ParticleEffect.hpp"
 #include "engine/ui/RegisterUiComponents.hpp"
 #include "engine/ui/UiEventSystem.hpp"
 
@@ -21,6 +22,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterAnimationComponents(registry);
     RegisterAudioComponents(registry);
     RegisterUiComponents(registry);
+    ParticleEffect::Register(registry);
 }
 
 void InstallEngineSystems(Engine& engine) {

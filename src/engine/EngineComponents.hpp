@@ -5,7 +5,7 @@ namespace bw {
 class ComponentRegistry;
 class Engine;
 
-// Registers every engine component type (physics, navigation, animation, audio, UI) once.
+// Registers every engine component type (physics, navigation, animation, audio, UI, effects) once.
 void RegisterEngineComponents(ComponentRegistry& registry);
 
 // Creates the engine's systems in their frame order: input, UI events, physics, navigation, audio.
