@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bw {
+
+// Saving a screenshot of the current frame to a file. The desktop front end installs the writer;
+// without one (headless runs) the request is only recorded.
+class ScreenCapture {
+public:
+    using Writer = std::function<void(const std::string& path)>;
+
+    static ScreenCapture& Instance();
+
+    void SetWriter(Writer writer) { writer_ = std::move(writer); }
+    void Capture(const std::string& path);
+    const std::vector<std::string>& Requests() const { return requests_; }
+    void Reset() { requests_.clear(); }
+
+private:
+    Writer writer_;
+    std::vector<std::string> requests_;
+};
+
+}  // namespace bw
