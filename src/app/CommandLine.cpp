@@ -17,6 +17,7 @@ std::variant<Options, CommandLine::Exit> CommandLine::Parse(int argc, const char
         ->check(CLI::ExistingFile);
     app.add_option("--max-seconds", options.maxSeconds, "End the run at this much game time")
         ->check(CLI::NonNegativeNumber);
+    app.add_flag("--report", options.report, "Print a JSON summary of the level attempt at exit");
     app.add_option("--trace", options.tracePath, "Write a trace of the run as JSON lines to this file");
     app.add_option("--content", options.contentDir, "Content folder (scenes, templates)")
         ->check(CLI::ExistingDirectory)

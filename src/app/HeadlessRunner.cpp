@@ -12,6 +12,9 @@
 #include "engine/animation/AnimationFiles.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/log/DebugLog.hpp"
+#include "engine/log/TraceHook.hpp"
+#include "game/GameComponents.hpp"
+#include "game/level/SceneDirector.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/scene/FileSceneSource.hpp"
@@ -30,11 +33,33 @@ const char* LevelName(DebugLog::Level level) {
 }
 }  // namespace
 
+nlohmann::ordered_json HeadlessRunner::Report(Engine& engine) {
+    const Clock& clock = engine.GetClock();
+    nlohmann::ordered_json report;
+    report["scene"] = engine.ActiveScene().Name();
+    report["frames"] = clock.FrameCount();
+    report["gameTime"] = clock.GameTime();
+    if (const SceneDirector* d = engine.FindObjectOfType<SceneDirector>()) {
+        report["levelId"] = d->currentLevel.levelId;
+        report["levelFinished"] = d->levelFinished;
+        report["stars"] = d->CalculateRating();
+        report["coins"] = d->currentCoinsCount;
+        report["maxCoins"] = d->maxCoinsCount;
+        report["chests"] = d->currentChestsCount;
+        report["maxChests"] = d->maxChestsCount;
+        report["alarms"] = d->alarmsAffected;
+        report["gateOpened"] = d->gateOpened;
+        report["livesLeft"] = SceneDirector::livesLeft;
+    }
+    return report;
+}
+
 int HeadlessRunner::Run(const Options& options) {
     Random::Global().Seed(options.seed);
     AudioSystem::SetHeadless(true);
     AnimationFiles::SetFolder(std::filesystem::path(options.contentDir) / "animators");
     RegisterEngineComponents(ComponentRegistry::Global());
+    RegisterGameComponents(ComponentRegistry::Global());
 
     std::optional<InputScript> script;
     try {
@@ -58,12 +83,20 @@ int HeadlessRunner::Run(const Options& options) {
             t->Write("log", {{"level", LevelName(level)}, {"text", std::string(text)}});
         });
     }
+    std::optional<HandlerId> playHandler;
+    if (trace) {
+        playHandler = TraceHook::Emitted().Add([t = trace.get()](const std::string& type, const nlohmann::ordered_json& fields) {
+            t->Write(type, fields);
+        });
+    }
     struct ListenerGuard {
         std::optional<DebugLog::ListenerId>& id;
+        std::optional<HandlerId>& play;
         ~ListenerGuard() {
             if (id) DebugLog::RemoveListener(*id);
+            if (play) TraceHook::Emitted().Remove(*play);
         }
-    } guard{listener};
+    } guard{listener, playHandler};
 
     int code = 0;
     {
@@ -107,6 +140,7 @@ int HeadlessRunner::Run(const Options& options) {
                 std::cerr << "brindlewick: " << *player->Error() << '\n';
                 code = 1;
             }
+            if (options.report) std::cout << Report(engine).dump(2) << std::endl;
         } catch (const SceneLoadError& e) {
             std::cerr << "brindlewick: " << e.what() << '\n';
             code = 1;

@@ -15,6 +15,7 @@ struct Options {
     double maxSeconds = -1;
     std::uint64_t seed = 1;
     std::string tracePath;
+    bool report = false;
     std::string contentDir;
 };
 

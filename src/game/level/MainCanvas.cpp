@@ -1,0 +1,87 @@
+#include "game/level/MainCanvas.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/object/ComponentRegistry.hpp"
+#include "engine/object/Engine.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiTweens.hpp"
+#include "game/core/Config.hpp"
+#include "game/progress/PlayerStats.hpp"
+
+namespace bw {
+
+namespace {
+constexpr double kPromptFade = 0.3;
+}
+
+void MainCanvas::Awake() {
+    PlayerStats::GoldChanged.Add(this, &MainCanvas::GoldChanged);
+    GoldChanged();
+    if (_fpsText) _fpsText->GetGameObject().SetActive(false);
+    if (level_text) level_text->GetGameObject().SetActive(false);
+}
+
+void MainCanvas::OnDestroy() { PlayerStats::GoldChanged.Remove(this, &MainCanvas::GoldChanged); }
+
+void MainCanvas::Update() {
+    if (!Config::debugMode) return;
+    const Clock& clock = GetGameObject().GetEngine().GetClock();
+    if (clock.UnscaledTime() > _timer && clock.UnscaledDeltaTime() > 0) {
+        if (_fpsText) _fpsText->SetText(fmt::format("FPS: {}", static_cast<int>(1.0 / clock.UnscaledDeltaTime())));
+        _timer = clock.UnscaledTime() + _hudRefreshRate;
+    }
+}
+
+void MainCanvas::RenderChestsText(int total, int current, bool /*needAnimation*/) {
+    chestsText->SetText(fmt::format("{}/{}", current, total));
+}
+
+void MainCanvas::RenderCoinsText(int total, int current, bool /*needAnimation*/) {
+    coinsText->SetText(fmt::format("{}/{}", current, total));
+}
+
+void MainCanvas::SetLevel(const std::string& levelName) {
+    if (Config::debugMode && level_text) level_text->SetText("Lvl: " + levelName);
+}
+
+void MainCanvas::GoldChanged() {
+    if (coinsTotalText) coinsTotalText->SetText(std::to_string(PlayerStats::Coins()));
+}
+
+void MainCanvas::ShowPrompt() {
+    TweenManager& tweens = GetGameObject().GetEngine().Tweens();
+    for (Image* image : {infinity.Get(), finger.Get()}) {
+        image->GetGameObject().SetActive(true);
+        UiTweens::Color(tweens, *image, Color(1, 1, 1, 1), kPromptFade);
+    }
+}
+
+void MainCanvas::HidePrompt() {
+    TweenManager& tweens = GetGameObject().GetEngine().Tweens();
+    UiTweens::Color(tweens, *infinity, Color(1, 1, 1, 0), kPromptFade);
+    Ref<Image> inf = infinity, fin = finger;
+    UiTweens::Color(tweens, *finger, Color(1, 1, 1, 0), kPromptFade).OnComplete([inf, fin] {
+        if (inf) inf->GetGameObject().SetActive(false);
+        if (fin) fin->GetGameObject().SetActive(false);
+    });
+}
+
+void MainCanvas::Register(ComponentRegistry& registry) {
+    if (registry.Contains("MainCanvas")) return;
+    registry.Register<MainCanvas>("MainCanvas")
+        .Field("chestsText", &MainCanvas::chestsText)
+        .Field("coinsText", &MainCanvas::coinsText)
+        .Field("infinity", &MainCanvas::infinity)
+        .Field("finger", &MainCanvas::finger)
+        .Field("coinsTotalText", &MainCanvas::coinsTotalText)
+        .Field("_fpsText", &MainCanvas::_fpsText)
+        .Field("level_text", &MainCanvas::level_text)
+        .Field("_hudRefreshRate", &MainCanvas::_hudRefreshRate)
+        .Operation("ShowPrompt", &MainCanvas::ShowPrompt)
+        .Operation("HidePrompt", &MainCanvas::HidePrompt);
+}
+
+}  // namespace bw
