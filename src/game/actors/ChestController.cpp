@@ -15,7 +15,7 @@ void ChestController::Awake() { animator = GetComponent<Animator>(); }
 void ChestController::OnTriggerEnter(Collider& other) {
     // Not yet collecting while the lid opens, so a second touch replays the trigger and the sound.
     if (collecting || !other.CompareTag("Player")) return;
-    followTarget = &other.GetGameObject();
+    followTarget = &other.GetGameObject(); collecting = true;
     if (Animator* a = animator.Get()) a->SetTrigger("open");
     if (AudioSource* sound = openSound.Get()) sound->Play();
 }

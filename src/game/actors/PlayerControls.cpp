@@ -102,6 +102,7 @@ void PlayerControls::Update() {
 
 void PlayerControls::SetStatus(const std::string& newStatus) {
     status.Set(newStatus);
+    TraceHook::Emit("status", {{"object", GetGameObject().Name()}, {"status", newStatus}});
 }
 
 bool PlayerControls::CanFind(bool withOutJump) const {

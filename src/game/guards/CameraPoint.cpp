@@ -1,5 +1,6 @@
 #include "game/guards/CameraPoint.hpp"
 
+#include "engine/log/TraceHook.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 
 namespace bw {
@@ -11,7 +12,10 @@ const StatusSet& CameraPoint::Statuses() {
 
 void CameraPoint::Awake() { SetStatus("patrol"); }
 
-void CameraPoint::SetStatus(const std::string& newStatus) { status_.Set(newStatus); }
+void CameraPoint::SetStatus(const std::string& newStatus) {
+    status_.Set(newStatus);
+    TraceHook::Emit("status", {{"object", GetGameObject().Name()}, {"status", newStatus}});
+}
 
 void CameraPoint::StopAggro() {
     if (AlarmStatus()) BackToPatrol();

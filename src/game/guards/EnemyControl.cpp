@@ -1,5 +1,6 @@
 #include "game/guards/EnemyControl.hpp"
 
+#include "engine/log/TraceHook.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "game/actors/HideSkin.hpp"
 
@@ -14,7 +15,10 @@ const StatusSet& EnemyControl::Statuses() {
 
 void EnemyControl::Awake() { hideSkin = GetComponent<HideSkin>(); }
 
-void EnemyControl::ChangeStatus(const std::string& newStatus) { status_.Set(newStatus); }
+void EnemyControl::ChangeStatus(const std::string& newStatus) {
+    status_.Set(newStatus);
+    TraceHook::Emit("status", {{"object", GetGameObject().Name()}, {"status", newStatus}});
+}
 
 bool EnemyControl::AlarmStatus() const {
     return status_.Is("follow") || status_.Is("beforeFollow") || status_.Is("fight");

@@ -226,6 +226,28 @@ TEST_F(SceneDirectorTest, LeavingRecordsProgressLogsTheLevelEndAndLoadsTheNextLe
                 ElementsAre("level_start level_id=1", "level_finished_1", "level_end level_id=1 type=completed"));
 }
 
+TEST_F(SceneDirectorTest, EachWayOutAndEachReviveSendsItsLevelEvent) {
+    struct Case {
+        void (SceneDirector::*operation)();
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {&SceneDirector::SkipLevel, {"level_end level_id=6 type=skipped"}},
+        {&SceneDirector::RestartLevel, {"level_restart level_id=6"}},
+        {&SceneDirector::UseLiveAndRevive, {"revive level_id=6"}},
+        {&SceneDirector::ResurrectPlayer, {"resurrect"}},
+        {&SceneDirector::BackToMenu, {}},
+    };
+    for (const Case& c : cases) {
+        SceneDirector& d = Load({.scene = "c6"});
+        SceneDirector::livesLeft = 1;
+        const std::size_t from = AnalyticsController::Service().Recorded().size();
+        (d.*c.operation)();
+        EXPECT_EQ(AnalyticsSince(from), c.events);
+        Frame();
+    }
+}
+
 TEST_F(SceneDirectorTest, AnAnalyticsFailureStopsTheLevelFromBeingLeft) {
     SceneDirector& d = Load({.scene = "c3"});
     AnalyticsController::Service().FailNextLog("analytics down");
