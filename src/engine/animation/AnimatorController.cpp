@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/animation/AnimationFileError.hpp"
+#include "engine/scene/FieldCodec.hpp"
 
 namespace bw {
 
@@ -14,22 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Kind(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "a bool";
-        case Json::value_t::string:
-            return "a string";
-        case Json::value_t::array:
-            return "an array";
-        case Json::value_t::object:
-            return "an object";
-        default:
-            return "a number";
-    }
-}
 
 // Walks one file, keeping the key path of the value being read for messages such as
 // "guard.json: states[2].events[0].time: expected a number, got a string".
@@ -43,7 +28,7 @@ public:
 
     void ExpectObject(const Json& value, const std::string& path,
                       std::initializer_list<std::string_view> keys) const {
-        if (!value.is_object()) Fail(path, "expected an object, got " + Kind(value));
+        if (!value.is_object()) Fail(path, "expected an object, got " + JsonKind(value));
         for (const auto& [key, unused] : value.items()) {
             if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
             std::string known;
@@ -61,23 +46,23 @@ public:
         return *value;
     }
     std::string String(const Json& value, const std::string& path) const {
-        if (!value.is_string()) Fail(path, "expected a string, got " + Kind(value));
+        if (!value.is_string()) Fail(path, "expected a string, got " + JsonKind(value));
         std::string text = value.get<std::string>();
         if (text.empty()) Fail(path, "must not be empty");
         return text;
     }
     bool Bool(const Json& value, const std::string& path) const {
-        if (!value.is_boolean()) Fail(path, "expected true or false, got " + Kind(value));
+        if (!value.is_boolean()) Fail(path, "expected true or false, got " + JsonKind(value));
         return value.get<bool>();
     }
     double Number(const Json& value, const std::string& path) const {
-        if (!value.is_number()) Fail(path, "expected a number, got " + Kind(value));
+        if (!value.is_number()) Fail(path, "expected a number, got " + JsonKind(value));
         const double number = value.get<double>();
         if (!std::isfinite(number)) Fail(path, "expected a finite number");
         return number;
     }
     const Json& Array(const Json& value, const std::string& path) const {
-        if (!value.is_array()) Fail(path, "expected an array, got " + Kind(value));
+        if (!value.is_array()) Fail(path, "expected an array, got " + JsonKind(value));
         return value;
     }
 
@@ -97,7 +82,7 @@ OperationArg ReadArgument(const Reader& in, const Json& value, const std::string
     if (value.is_number_integer()) return static_cast<int>(value.get<long long>());
     if (value.is_number()) return static_cast<float>(in.Number(value, path));
     if (value.is_string()) return value.get<std::string>();
-    in.Fail(path, "expected a bool, a number or a string, got " + Kind(value));
+    in.Fail(path, "expected a bool, a number or a string, got " + JsonKind(value));
 }
 
 AnimationClip ReadClip(const Reader& in, const Json& state, const std::string& path,
@@ -146,7 +131,7 @@ AnimatorController AnimatorController::Parse(const nlohmann::ordered_json& root,
 
     if (const Json* parameters = in.Optional(root, "parameters")) {
         if (!parameters->is_object())
-            in.Fail("parameters", "expected an object of name: default, got " + Kind(*parameters));
+            in.Fail("parameters", "expected an object of name: default, got " + JsonKind(*parameters));
         for (const auto& [name, value] : parameters->items()) {
             if (name.empty()) in.Fail("parameters", "a parameter name must not be empty");
             out.parameters_.push_back({name, in.Bool(value, "parameters." + name)});
