@@ -10,12 +10,14 @@
 
 namespace bw {
 
-void ChestController::Awake() { animator = GetComponent<Animator>(); }
+void ChestController::Awake() {
+    animator = GetComponent<Animator>();
+}
 
 void ChestController::OnTriggerEnter(Collider& other) {
     // Not yet collecting while the lid opens, so a second touch replays the trigger and the sound.
     if (collecting || !other.CompareTag("Player")) return;
-    followTarget = &other.GetGameObject(); collecting = true;
+    followTarget = &other.GetGameObject();
     if (Animator* a = animator.Get()) a->SetTrigger("open");
     if (AudioSource* sound = openSound.Get()) sound->Play();
 }
@@ -23,7 +25,8 @@ void ChestController::OnTriggerEnter(Collider& other) {
 void ChestController::ChestOpenAnimComplete() {
     collecting = true;
     if (BoxCollider* box = collider.Get()) box->SetEnabled(false);
-    TransformTweens::Scale(Engine::Current().Tweens(), GetTransform(), glm::vec3(kShrunkScale), kShrinkSeconds);
+    TransformTweens::Scale(Engine::Current().Tweens(), GetTransform(), glm::vec3(kShrunkScale),
+                           kShrinkSeconds);
 }
 
 void ChestController::Update() {

@@ -31,7 +31,9 @@ void GateController::Start() {
         if (ParticleEffect* effect = light.Get()) effect->Stop();
 }
 
-BoxCollider* GateController::GateCollider() const { return GetComponent<BoxCollider>(); }
+BoxCollider* GateController::GateCollider() const {
+    return GetComponent<BoxCollider>();
+}
 
 void GateController::OpenGate() {
     // A second call would restart the timings and the lights of a gate that is already open.

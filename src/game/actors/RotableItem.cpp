@@ -16,8 +16,11 @@ void RotableItem::Start() {
 
     // Two half turns make one full turn each cycle; linear so the spin has no visible seam.
     rotateSeq = tweens.CreateSequence(&GetGameObject());
-    rotateSeq.Append(TransformTweens::Rotate(tweens, self, {0, 180, 0}, kSpinHalfTurnSeconds).SetEase(Ease::Linear))
-        .Append(TransformTweens::Rotate(tweens, self, {0, 360, 0}, kSpinHalfTurnSeconds).SetEase(Ease::Linear))
+    rotateSeq
+        .Append(
+            TransformTweens::Rotate(tweens, self, {0, 180, 0}, kSpinHalfTurnSeconds).SetEase(Ease::Linear))
+        .Append(
+            TransformTweens::Rotate(tweens, self, {0, 360, 0}, kSpinHalfTurnSeconds).SetEase(Ease::Linear))
         .SetLoops(-1, LoopType::Restart);
 
     moveSeq = tweens.CreateSequence(&GetGameObject());

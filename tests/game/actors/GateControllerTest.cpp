@@ -66,7 +66,8 @@ protected:
                 { "type": "CapsuleCollider", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0] },
                 { "type": "Rigidbody", "useGravity": false, "freezeRotation": true },
                 { "type": "PlayerControls" } ] },
-            { "id": "visitor", "name": "Visitor", "tag": ")" + visitorTag + R"(", "position": [8, 0, -5],
+            { "id": "visitor", "name": "Visitor", "tag": ")" +
+                                 visitorTag + R"(", "position": [8, 0, -5],
               "components": [
                 { "type": "SphereCollider", "radius": 0.3 },
                 { "type": "Rigidbody", "useGravity": false } ] },

@@ -67,7 +67,8 @@ protected:
                 { "type": "CapsuleCollider", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0] },
                 { "type": "Rigidbody", "useGravity": false, "freezeRotation": true },
                 { "type": "PlayerControls" } ] },
-            { "id": "visitor", "name": "Visitor", "tag": ")" + visitorTag + R"(", "position": [-20, 0, -20],
+            { "id": "visitor", "name": "Visitor", "tag": ")" +
+                                 visitorTag + R"(", "position": [-20, 0, -20],
               "components": [
                 { "type": "SphereCollider", "radius": 0.3 },
                 { "type": "Rigidbody", "useGravity": false } ] },
@@ -212,7 +213,10 @@ TEST_F(PickupsTest, ACoinSpinsAndBobsUntilTouchedThenOnlyTheSpinGoesOn) {
         float y;
     };
     const Sample samples[] = {
-        {18, {1, 0, 0}, midBob}, {36, {0, 0, -1}, 1.35f}, {54, {-1, 0, 0}, midBob}, {72, {0, 0, 1}, 0.5f},
+        {18, {1, 0, 0}, midBob},
+        {36, {0, 0, -1}, 1.35f},
+        {54, {-1, 0, 0}, midBob},
+        {72, {0, 0, 1}, 0.5f},
     };
     int done = 0;
     for (const Sample& s : samples) {
