@@ -15,6 +15,10 @@
 #include "engine/log/TraceHook.hpp"
 #include "game/GameComponents.hpp"
 #include "game/level/SceneDirector.hpp"
+#include "game/services/AnalyticsController.hpp"
+#include "game/services/SocialManager.hpp"
+#include "platform/analytics/AnalyticsService.hpp"
+#include "platform/social/SocialSdk.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/scene/FileSceneSource.hpp"
@@ -83,20 +87,28 @@ int HeadlessRunner::Run(const Options& options) {
             t->Write("log", {{"level", LevelName(level)}, {"text", std::string(text)}});
         });
     }
-    std::optional<HandlerId> playHandler;
+    // Moments of play, analytics events and social SDK calls, while tracing.
+    std::optional<HandlerId> playHandler, analyticsHandler, socialHandler;
     if (trace) {
-        playHandler = TraceHook::Emitted().Add([t = trace.get()](const std::string& type, const nlohmann::ordered_json& fields) {
-            t->Write(type, fields);
-        });
+        TraceWriter* t = trace.get();
+        playHandler = TraceHook::Emitted().Add(
+            [t](const std::string& type, const nlohmann::ordered_json& fields) { t->Write(type, fields); });
+        analyticsHandler = AnalyticsController::Service().EventLogged.Add(
+            [t](const AnalyticsEvent& e) { t->Write("analytics", e.ToJson()); });
+        socialHandler = SocialManager::Sdk().CallMade.Add([t](const SocialCall& c) { t->Write("social", c.ToJson()); });
     }
     struct ListenerGuard {
         std::optional<DebugLog::ListenerId>& id;
         std::optional<HandlerId>& play;
+        std::optional<HandlerId>& analytics;
+        std::optional<HandlerId>& social;
         ~ListenerGuard() {
             if (id) DebugLog::RemoveListener(*id);
             if (play) TraceHook::Emitted().Remove(*play);
+            if (analytics) AnalyticsController::Service().EventLogged.Remove(*analytics);
+            if (social) SocialManager::Sdk().CallMade.Remove(*social);
         }
-    } guard{listener, playHandler};
+    } guard{listener, playHandler, analyticsHandler, socialHandler};
 
     int code = 0;
     {
