@@ -17,6 +17,8 @@ std::variant<Options, CommandLine::Exit> CommandLine::Parse(int argc, const char
         ->check(CLI::ExistingFile);
     app.add_option("--max-seconds", options.maxSeconds, "End the run at this much game time")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot", options.screenshotPath,
+                   "Windowed: run --frames fixed 1/60 s frames (default 1), save the last as this PNG and quit");
     app.add_flag("--report", options.report, "Print a JSON summary of the level attempt at exit");
     app.add_option("--trace", options.tracePath, "Write a trace of the run as JSON lines to this file");
     app.add_option("--content", options.contentDir, "Content folder (scenes, templates)")
@@ -30,8 +32,13 @@ std::variant<Options, CommandLine::Exit> CommandLine::Parse(int argc, const char
         return Exit{2, std::string("brindlewick: ") + e.what() + "\nRun with --help for the options."};
     }
     if (!options.headless) {
-        return Exit{2, "brindlewick: the windowed game is not available in this build yet; run with --headless"};
+        if (options.scene.empty()) return Exit{2, "brindlewick: the windowed game needs --scene NAME|PATH"};
+        if (!options.inputPath.empty())
+            return Exit{2, "brindlewick: --input plays scripts in headless runs only; add --headless"};
+        return options;
     }
+    if (!options.screenshotPath.empty())
+        return Exit{2, "brindlewick: --screenshot needs the window; run without --headless"};
     if (options.scene.empty()) return Exit{2, "brindlewick: --headless needs --scene NAME|PATH"};
     if (options.frames < 0 && options.inputPath.empty() && options.maxSeconds < 0)
         return Exit{2, "brindlewick: a headless run needs --frames N, --input FILE or --max-seconds S to know when to end"};

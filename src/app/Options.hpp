@@ -17,6 +17,7 @@ struct Options {
     std::string tracePath;
     bool report = false;
     std::string contentDir;
+    std::string screenshotPath;  // windowed: save the last of --frames frames as this PNG
 };
 
 }  // namespace bw

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/HeadlessRunner.hpp"
+#include "app/desktop/DesktopRunner.hpp"
 
 int main(int argc, char** argv) {
     auto parsed = bw::CommandLine::Parse(argc, argv);
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
         (exit->code == 0 ? std::cout : std::cerr) << exit->text << '\n';
         return exit->code;
     }
-    return bw::HeadlessRunner::Run(std::get<bw::Options>(parsed));
+    const auto& options = std::get<bw::Options>(parsed);
+    return options.headless ? bw::HeadlessRunner::Run(options) : bw::DesktopRunner::Run(options);
 }
