@@ -56,7 +56,7 @@ public:
 
 // A small level: director, HUD texts, a player, a gate, `coins` coins and `chests` chests, and
 // optionally the advertising and analytics services.
-struct LevelSpec {
+struct LevelLayout {
     std::string scene = "c2";
     int coins = 3;
     int chests = 2;
@@ -93,7 +93,7 @@ protected:
     }
     void TearDown() override { TraceHook::Emitted().Remove(traceId); }
 
-    static std::string LevelText(const LevelSpec& s) {
+    static std::string LevelText(const LevelLayout& s) {
         std::string objects = R"(
       {"id": "director", "components": [{"type": "SceneDirector", "popUpYouDied": "#died",
         "popUpGameResults": "#results", "fightFxEffect": "#fight"}]},
@@ -132,9 +132,9 @@ protected:
     }
 
     // Loads the level and runs its first frame (the director's level start).
-    SceneDirector& Load(const LevelSpec& spec = {}) {
-        source->scenes[spec.scene] = LevelText(spec);
-        engine.LoadScene(spec.scene);
+    SceneDirector& Load(const LevelLayout& layout = {}) {
+        source->scenes[layout.scene] = LevelText(layout);
+        engine.LoadScene(layout.scene);
         engine.FinishFrame();
         if (auto* analytics = engine.FindObjectOfType<AnalyticsController>()) {
             analytics->analyticsLoaded = true;
