@@ -1,29 +1,23 @@
 #include "app/HeadlessRunner.hpp"
 
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "app/GameSetup.hpp"
 #include "app/ScriptPlayer.hpp"
 #include "app/TraceWriter.hpp"
-#include "engine/EngineComponents.hpp"
-#include "engine/animation/AnimationFiles.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/log/DebugLog.hpp"
 #include "engine/log/TraceHook.hpp"
-#include "game/GameComponents.hpp"
 #include "game/level/SceneDirector.hpp"
 #include "game/services/AnalyticsController.hpp"
 #include "game/services/SocialManager.hpp"
 #include "platform/analytics/AnalyticsService.hpp"
 #include "platform/social/SocialSdk.hpp"
-#include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
-#include "engine/scene/FileSceneSource.hpp"
 #include "engine/time/ManualClock.hpp"
-#include "engine/util/Random.hpp"
 
 namespace bw {
 
@@ -59,11 +53,8 @@ nlohmann::ordered_json HeadlessRunner::Report(Engine& engine) {
 }
 
 int HeadlessRunner::Run(const Options& options) {
-    Random::Global().Seed(options.seed);
     AudioSystem::SetHeadless(true);
-    AnimationFiles::SetFolder(std::filesystem::path(options.contentDir) / "animators");
-    RegisterEngineComponents(ComponentRegistry::Global());
-    RegisterGameComponents(ComponentRegistry::Global());
+    GameSetup::PrepareProcess(options);
 
     std::optional<InputScript> script;
     try {
@@ -120,8 +111,7 @@ int HeadlessRunner::Run(const Options& options) {
             player = std::make_unique<ScriptPlayer>(engine, std::move(*script));
             engine.AddSystem(*player);
         }
-        InstallEngineSystems(engine);
-        engine.SetSceneSource(std::make_shared<FileSceneSource>(options.contentDir));
+        GameSetup::PrepareEngine(engine, options);
         if (trace) {
             engine.SceneLoaded.Add([t = trace.get()](Scene& scene) {
                 t->Write("scene_load", {{"scene", scene.Name()}, {"buildIndex", scene.BuildIndex()}});

@@ -1,35 +1,26 @@
 #include "app/desktop/DesktopRunner.hpp"
 
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "app/GameSetup.hpp"
 #include "app/desktop/DesktopWindow.hpp"
 #include "app/desktop/FrameCapture.hpp"
 #include "app/desktop/SceneRenderer.hpp"
 #include "app/desktop/UiRenderer.hpp"
-#include "engine/EngineComponents.hpp"
-#include "engine/animation/AnimationFiles.hpp"
 #include "engine/audio/AudioSystem.hpp"
-#include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
-#include "engine/scene/FileSceneSource.hpp"
 #include "engine/time/DeviceClock.hpp"
 #include "engine/time/ManualClock.hpp"
-#include "engine/util/Random.hpp"
-#include "game/GameComponents.hpp"
 
 namespace bw {
 
 int DesktopRunner::Run(const Options& options) {
     const bool capture = !options.screenshotPath.empty();
-    Random::Global().Seed(options.seed);
     // A picture needs no sound, and the machines that take them often have no sound device.
     if (capture) AudioSystem::SetHeadless(true);
-    AnimationFiles::SetFolder(std::filesystem::path(options.contentDir) / "animators");
-    RegisterEngineComponents(ComponentRegistry::Global());
-    RegisterGameComponents(ComponentRegistry::Global());
+    GameSetup::PrepareProcess(options);
 
     int code = 0;
     Engine engine;
@@ -51,13 +42,12 @@ int DesktopRunner::Run(const Options& options) {
     };
     try {
         window = std::make_unique<DesktopWindow>(engine, "Brindlewick");
-        InstallEngineSystems(engine);
+        GameSetup::PrepareEngine(engine, options);
         Teardown teardown{engine, sceneRenderer, uiRenderer};
         sceneRenderer = std::make_unique<SceneRenderer>(engine);
         engine.AddSystem(*sceneRenderer);
         uiRenderer = std::make_unique<UiRenderer>(engine);
         engine.AddSystem(*uiRenderer);
-        engine.SetSceneSource(std::make_shared<FileSceneSource>(options.contentDir));
 
         ManualClock fixedClock;
         DeviceClock deviceClock;
