@@ -1,6 +1,8 @@
 // Per-frame cost of animators (clips, events, transitions) and of playing audio sources.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -17,7 +19,6 @@
 
 namespace {
 
-std::size_t g_allocations = 0;
 
 // Takes the footstep events and turns the walk on and off now and then, so that transitions run.
 class Walker : public bw::Behaviour {
@@ -57,9 +58,9 @@ void Measure(benchmark::State& state, bw::Engine& engine, bw::ManualClock& clock
     std::size_t allocations = 0;
     for (auto _ : state) {
         perFrame();
-        const std::size_t before = g_allocations;
+        const std::size_t before = bw::bench::Allocations();
         engine.Tick(clock);
-        allocations += g_allocations - before;
+        allocations += bw::bench::Allocations() - before;
     }
     const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["time_per_component"] =
@@ -115,15 +116,3 @@ void BM_FrameWithPlayingSounds(benchmark::State& state) {
 BENCHMARK(BM_FrameWithPlayingSounds)->Arg(500);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}

@@ -1,6 +1,8 @@
 // Per-frame cost of the engine's frame loop with many running behaviours.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.hpp"
+
 #include <cstdlib>
 #include <new>
 
@@ -9,7 +11,6 @@
 
 namespace {
 
-std::size_t g_allocations = 0;
 
 class Mover : public bw::Behaviour {
 public:
@@ -29,9 +30,9 @@ void BM_FrameWithBehaviours(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) engine.Tick(clock);  // warm-up: Starts, buffers
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = g_allocations;
+        const std::size_t before = bw::bench::Allocations();
         engine.Tick(clock);
-        allocations += g_allocations - before;
+        allocations += bw::bench::Allocations() - before;
     }
     state.counters["behaviours"] = count;
     // Seconds per behaviour per frame (printed with an SI prefix: "52n" is 52 ns).
@@ -44,13 +45,3 @@ void BM_FrameWithBehaviours(benchmark::State& state) {
 BENCHMARK(BM_FrameWithBehaviours)->Arg(1000);
 
 }  // namespace
-
-// Counting replacement of the global allocator. Out of line so that the compiler does not pair
-// malloc and free across it and warn.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -2,6 +2,8 @@
 // update (the per-frame step) for a level's worth of walking agents.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.hpp"
+
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -13,7 +15,6 @@
 
 namespace {
 
-std::size_t g_allocations = 0;
 
 void AddBox(bw::Engine& engine, const glm::vec3& center, const glm::vec3& size) {
     bw::GameObject& object = engine.CreateGameObject("Box");
@@ -73,9 +74,9 @@ void BM_CrowdUpdate(benchmark::State& state) {
 
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = g_allocations;
+        const std::size_t before = bw::bench::Allocations();
         nav.EarlyUpdate();  // one crowd step of 1/60 s (the clock's last frame)
-        allocations += g_allocations - before;
+        allocations += bw::bench::Allocations() - before;
         for (std::size_t i = 0; i < agents.size(); ++i) {
             if (agents[i]->HasPath()) continue;
             ends[i].z = -ends[i].z;
@@ -90,15 +91,3 @@ void BM_CrowdUpdate(benchmark::State& state) {
 BENCHMARK(BM_CrowdUpdate)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}

@@ -2,6 +2,8 @@
 // loop over the very same Bullet world, and the allocations each makes per ray once warm.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.hpp"
+
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAlignedAllocator.h>
 #include <btBulletDynamicsCommon.h>
@@ -23,10 +25,9 @@
 namespace {
 
 // Every heap allocation: C++ new (the engine) and Bullet's own allocator.
-std::size_t g_allocations = 0;
 
 void* CountedAlloc(std::size_t size) {
-    ++g_allocations;
+    bw::bench::CountAllocation();
     return std::malloc(size);
 }
 void CountedFree(void* p) {
@@ -125,9 +126,9 @@ void BM_PhysicsWorldRaycast(benchmark::State& state) {
     int hits = CastWithPhysicsWorld(level);  // warm-up
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = g_allocations;
+        const std::size_t before = bw::bench::Allocations();
         hits = CastWithPhysicsWorld(level);
-        allocations += g_allocations - before;
+        allocations += bw::bench::Allocations() - before;
         benchmark::DoNotOptimize(hits);
     }
     ReportPerRay(state, allocations, hits);
@@ -147,9 +148,9 @@ void BM_PhysicsWorldRaycastAll(benchmark::State& state) {
     int total = castAll();  // warm-up: the buffer grows to the longest list once
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = g_allocations;
+        const std::size_t before = bw::bench::Allocations();
         total = castAll();
-        allocations += g_allocations - before;
+        allocations += bw::bench::Allocations() - before;
         benchmark::DoNotOptimize(total);
     }
     ReportPerRay(state, allocations, 0);
@@ -164,9 +165,9 @@ void BM_PlainBulletRayTest(benchmark::State& state) {
     int hits = CastWithBullet(level, 0);
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = g_allocations;
+        const std::size_t before = bw::bench::Allocations();
         hits = CastWithBullet(level, 0);
-        allocations += g_allocations - before;
+        allocations += bw::bench::Allocations() - before;
         benchmark::DoNotOptimize(hits);
     }
     ReportPerRay(state, allocations, hits);
@@ -180,9 +181,9 @@ void BM_PlainBulletRayTestGjk(benchmark::State& state) {
     int hits = CastWithBullet(level, flags);
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = g_allocations;
+        const std::size_t before = bw::bench::Allocations();
         hits = CastWithBullet(level, flags);
-        allocations += g_allocations - before;
+        allocations += bw::bench::Allocations() - before;
         benchmark::DoNotOptimize(hits);
     }
     ReportPerRay(state, allocations, hits);
@@ -217,16 +218,3 @@ void BM_RaycastVersusBullet(benchmark::State& state) {
 BENCHMARK(BM_RaycastVersusBullet)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// Out of line, so that the compiler does not pair an inlined free with the standard operator new.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}

@@ -1,6 +1,8 @@
 // Cost of the tween step with many tweens running, per tween and in allocations per frame.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.hpp"
+
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
@@ -12,25 +14,6 @@
 #include "engine/object/Object.hpp"
 #include "engine/tween/TweenManager.hpp"
 
-namespace {
-
-std::size_t g_allocations = 0;
-
-}  // namespace
-
-// Counts every allocation in the program, so that a frame's steady-state allocations show up. Kept out
-// of line so that the compiler does not pair malloc and free across them and warn.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -45,9 +28,9 @@ void RunFrames(benchmark::State& state, bw::TweenManager& tweens, std::size_t ru
     std::size_t allocations = 0;
     for (auto _ : state) {
         time += kFrame;
-        const std::size_t before = g_allocations;
+        const std::size_t before = bw::bench::Allocations();
         tweens.Update(time);
-        allocations += g_allocations - before;
+        allocations += bw::bench::Allocations() - before;
     }
     state.counters["time_per_tween"] =
         benchmark::Counter(static_cast<double>(running),
@@ -115,7 +98,7 @@ void BM_SequenceChurn(benchmark::State& state) {
     std::vector<float> values(count);
     bw::TweenManager tweens;
     double time = 0;
-    const std::size_t before = g_allocations;
+    const std::size_t before = bw::bench::Allocations();
     for (auto _ : state) {
         for (std::size_t i = 0; i < count; ++i) {
             float* v = &values[i];
@@ -127,7 +110,7 @@ void BM_SequenceChurn(benchmark::State& state) {
         time += kFrame;
     }
     state.counters["allocs_per_sequence"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations() * count);
+        static_cast<double>(bw::bench::Allocations() - before) / static_cast<double>(state.iterations() * count);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 BENCHMARK(BM_SequenceChurn)->Arg(1000);

@@ -1,6 +1,8 @@
 // Per-frame cost of the UI: pointer routing on a HUD-sized canvas, an idle frame, and hit tests.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.hpp"
+
 #include <cstdlib>
 #include <new>
 
@@ -18,7 +20,6 @@
 
 namespace {
 
-std::size_t g_allocations = 0;
 
 // `count` buttons with labels in panels of ten, plus a joystick; returns the last button's centre.
 glm::vec2 BuildHud(bw::Engine& engine, int count) {
@@ -70,9 +71,9 @@ void Measure(benchmark::State& state, bw::Engine& engine, F&& feed) {
     int frame = 0;
     for (auto _ : state) {
         feed(frame++);
-        const std::size_t before = g_allocations;
+        const std::size_t before = bw::bench::Allocations();
         engine.Tick(clock);
-        allocations += g_allocations - before;
+        allocations += bw::bench::Allocations() - before;
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
@@ -108,9 +109,9 @@ void BM_DrawingOrder(benchmark::State& state) {
     bw::UiEventSystem& ui = bw::UiEventSystem::Of(engine);
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = g_allocations;
+        const std::size_t before = bw::bench::Allocations();
         benchmark::DoNotOptimize(ui.GraphicsInDrawingOrder().size());
-        allocations += g_allocations - before;
+        allocations += bw::bench::Allocations() - before;
     }
     state.counters["allocs_per_call"] =
         static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
@@ -118,11 +119,3 @@ void BM_DrawingOrder(benchmark::State& state) {
 BENCHMARK(BM_DrawingOrder)->Arg(400);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
