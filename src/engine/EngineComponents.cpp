@@ -10,7 +10,11 @@
 #include "engine/object/Engine.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleEffect.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/RegisterUiComponents.hpp"
 #include "engine/ui/UiEventSystem.hpp"
 
@@ -23,6 +27,10 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
     RegisterUiComponents(registry);
     ParticleEffect::Register(registry);
+    MeshFilter::Register(registry);
+    MeshRenderer::Register(registry);
+    LineRenderer::Register(registry);
+    SpriteRenderer::Register(registry);
 }
 
 void InstallEngineSystems(Engine& engine) {
