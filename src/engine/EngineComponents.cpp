@@ -10,6 +10,8 @@
 #include "engine/object/Engine.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/HumanoidRenderer.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -31,6 +33,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     MeshRenderer::Register(registry);
     LineRenderer::Register(registry);
     SpriteRenderer::Register(registry);
+    HumanoidRenderer::Register(registry);
+    Camera::Register(registry);
 }
 
 void InstallEngineSystems(Engine& engine) {

@@ -15,7 +15,8 @@ void SpriteRenderer::Register(ComponentRegistry& registry) {
         .Base<Renderer>()
         .Field("sprite", &SpriteRenderer::sprite)
         .Field("size", &SpriteRenderer::size)
-        .Field("tint", &SpriteRenderer::tint);
+        .Field("tint", &SpriteRenderer::tint)
+        .Field("billboard", &SpriteRenderer::billboard);
 }
 
 }  // namespace bw

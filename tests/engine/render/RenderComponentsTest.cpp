@@ -7,6 +7,8 @@
 #include "engine/EngineComponents.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/HumanoidRenderer.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshFilter.hpp"
@@ -113,6 +115,43 @@ TEST_F(RenderSceneTest, AnUnknownShapeIsReportedWhenTheSceneLoads) {
     } catch (const SceneLoadError& e) {
         EXPECT_THAT(e.what(), HasSubstr(R"(object "crate", field "shape": unknown shape "cube")"));
     }
+}
+
+TEST_F(RenderSceneTest, AnUnknownHumanoidPartIsReportedWhenTheSceneLoads) {
+    try {
+        Load(R"({ "id": "guard", "components": [ { "type": "HumanoidRenderer", "part": "legs" } ] })");
+        ADD_FAILURE() << "loaded";
+    } catch (const SceneLoadError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(R"(object "guard", field "part": unknown part "legs")"));
+    }
+}
+
+TEST_F(RenderSceneTest, TheMainCameraIsTheTaggedOneAndProjectsItsForwardToTheScreenCentre) {
+    Load(R"(
+        { "id": "spare", "components": [ { "type": "Camera" } ] },
+        { "id": "eye", "tag": "MainCamera", "position": [0, 14, -3], "rotation": [90, 0, 0],
+          "components": [ { "type": "Camera", "fieldOfView": 40 } ] })");
+    Camera* main = Camera::Main(engine);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetGameObject().Name(), "eye");
+
+    // Looking straight down from 14 m: the point below is the centre, +X (right) is right on screen
+    // and +Z (forward in the level) is up on screen.
+    const glm::vec3 below = main->WorldToScreenPoint({0, 0, -3});
+    EXPECT_NEAR(below.x, 270, 0.01);
+    EXPECT_NEAR(below.y, 480, 0.01);
+    EXPECT_NEAR(below.z, 14, 1e-4);
+    EXPECT_GT(main->WorldToScreenPoint({1, 0, -3}).x, 270);
+    EXPECT_GT(main->WorldToScreenPoint({0, 0, -2}).y, 480);
+
+    main->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(engine)->GetGameObject().Name(), "spare");
+}
+
+TEST(CameraTest, HorizontalFieldOfViewBecomesVertical) {
+    EXPECT_NEAR(Camera::VerticalFromHorizontalFov(90.0f, 1.0f), 90.0f, 1e-4);
+    // 33 degrees across a 9:16 phone is about 55.5 degrees top to bottom.
+    EXPECT_NEAR(Camera::VerticalFromHorizontalFov(33.0f, 0.5625f), 55.55f, 0.02);
 }
 
 }  // namespace
