@@ -6,6 +6,7 @@
 #include "game/guards/EnemyControl.hpp"
 #include "game/guards/LaserStand.hpp"
 #include "game/level/FightCloud.hpp"
+#include "game/level/LevelPopupComponents.hpp"
 #include "game/level/MainCanvas.hpp"
 #include "game/level/PopUpGameResults.hpp"
 #include "game/level/PopupYouDied.hpp"
@@ -22,6 +23,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     EnemyControl::Register(registry);
     CameraPoint::Register(registry);
     LaserStand::Register(registry);
+    RegisterLevelPopupComponents(registry);
     MainCanvas::Register(registry);
     FightCloud::Register(registry);
     PopUpGameResults::Register(registry);

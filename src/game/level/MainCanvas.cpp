@@ -10,6 +10,7 @@
 #include "engine/ui/UiTweens.hpp"
 #include "game/core/Config.hpp"
 #include "game/progress/PlayerStats.hpp"
+#include "game/ui/CanvasHelper.hpp"
 
 namespace bw {
 
@@ -20,6 +21,7 @@ constexpr double kPromptFade = 0.3;
 void MainCanvas::Awake() {
     PlayerStats::GoldChanged.Add(this, &MainCanvas::GoldChanged);
     GoldChanged();
+    canvasHelper = GetGameObject().GetComponent<CanvasHelper>();
     if (_fpsText) _fpsText->GetGameObject().SetActive(false);
     if (level_text) level_text->GetGameObject().SetActive(false);
 }

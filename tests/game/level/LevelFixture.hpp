@@ -1,6 +1,9 @@
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -21,7 +24,9 @@
 #include "platform/analytics/AnalyticsService.hpp"
 #include "platform/review/InAppReview.hpp"
 #include "platform/screen/ScreenCapture.hpp"
+#include "game/services/AdsStatic.hpp"
 #include "game/services/AnalyticsController.hpp"
+#include "platform/ads/AdNetwork.hpp"
 
 namespace bw::test {
 
@@ -71,17 +76,24 @@ protected:
         PlayerStats::ResetForTests();
         InAppReview::Instance().Reset();
         ScreenCapture::Instance().Reset();
+        AdNetwork::Instance().Reset();
+        AdNetwork::Instance().SetOutcome(AdOutcome::Finish);
         SceneDirector::livesLeft = Config::CampaignLivesToResurrect();
         RegisterEngineComponents(ComponentRegistry::Global());
         RegisterGameComponents(ComponentRegistry::Global());
         templates = std::make_unique<TemplateLibrary>([](const std::string& name) {
+            // The popups are the game's own templates; the fight effect is a silent stand-in.
             static const std::map<std::string, std::string> texts = {
-                {"died", R"({"name": "died", "objects": [{"id": "p", "components": [{"type": "PopupYouDied"}]}]})"},
-                {"results", R"({"name": "results", "objects": [{"id": "p", "components": [{"type": "PopUpGameResults"}]}]})"},
                 {"fight", R"({"name": "fight", "objects": [{"id": "f", "components": [{"type": "AudioSource", "clip": "fight"}, {"type": "FightCloud"}]}]})"},
             };
             auto it = texts.find(name);
-            return TemplateLibrary::Source{name + ".json", it == texts.end() ? std::nullopt : std::optional(it->second)};
+            if (it != texts.end()) return TemplateLibrary::Source{name + ".json", it->second};
+            const std::filesystem::path path = std::filesystem::path(BW_CONTENT_DIR) / "templates" / (name + ".json");
+            std::ifstream in(path);
+            if (!in) return TemplateLibrary::Source{path.string(), std::nullopt};
+            std::stringstream text;
+            text << in.rdbuf();
+            return TemplateLibrary::Source{path.string(), text.str()};
         });
         source = std::make_shared<TextScenes>();
         source->templates = templates.get();
@@ -95,12 +107,12 @@ protected:
 
     static std::string LevelText(const LevelLayout& s) {
         std::string objects = R"(
-      {"id": "director", "components": [{"type": "SceneDirector", "popUpYouDied": "#died",
-        "popUpGameResults": "#results", "fightFxEffect": "#fight"}]},
+      {"id": "director", "components": [{"type": "SceneDirector", "popUpYouDied": "#death_popup",
+        "popUpGameResults": "#results_popup", "fightFxEffect": "#fight"}]},
       {"id": "canvas", "components": [{"type": "RectTransform"}, {"type": "CanvasScaler"}, {"type": "Canvas"}]},
       {"id": "hud", "parent": "@canvas", "components": [{"type": "RectTransform"}, {"type": "MainCanvas",
         "chestsText": "@chests:Text", "coinsText": "@coins:Text", "coinsTotalText": "@total:Text",
-        "infinity": "@inf:Image", "finger": "@finger:Image"}]},
+        "infinity": "@inf:Image", "finger": "@finger:Image"}, {"type": "CanvasHelper", "simpleMessage": "#simple_message"}]},
       {"id": "chests", "parent": "@hud", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
       {"id": "coins", "parent": "@hud", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
       {"id": "total", "parent": "@hud", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
@@ -136,12 +148,15 @@ protected:
         source->scenes[layout.scene] = LevelText(layout);
         engine.LoadScene(layout.scene);
         engine.FinishFrame();
+        // What the boot scene does: the ad network starts once consent is known.
+        if (AdsStatic* ads = AdsStatic::Instance(); ads && !AdNetwork::Instance().IsInitialized()) ads->InitAds(false);
         if (auto* analytics = engine.FindObjectOfType<AnalyticsController>()) {
             analytics->analyticsLoaded = true;
             AnalyticsController::Service().CheckDependencies();
             AnalyticsController::Service().WaitForWorkers();
         }
         Frame();
+        AnalyticsController::Service().WaitForWorkers();  // the controller's start-up, when it has one
         return *engine.FindObjectOfType<SceneDirector>();
     }
     void Frame() { engine.Tick(clock); }
