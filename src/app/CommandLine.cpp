@@ -21,6 +21,14 @@ std::variant<Options, CommandLine::Exit> CommandLine::Parse(int argc, const char
                    "Windowed: run --frames fixed 1/60 s frames (default 1), save the last as this PNG and quit");
     app.add_flag("--report", options.report, "Print a JSON summary of the level attempt at exit");
     app.add_option("--trace", options.tracePath, "Write a trace of the run as JSON lines to this file");
+    app.add_option("--ads", options.ads,
+                   "What advertisements do: finish (watched to the end), close (closed early), unready (none "
+                   "loaded) or interactive (the player decides); headless runs default to finish")
+        ->check(CLI::IsMember({"finish", "close", "unready", "interactive"}));
+    app.add_option("--remote-settings", options.remoteSettingsPath,
+                   "Remote settings file that stands in for the server (see docs/platform.md)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--data-dir", options.dataDir, "Folder for the saved progress and the service records");
     app.add_option("--content", options.contentDir, "Content folder (scenes, templates)")
         ->check(CLI::ExistingDirectory)
         ->capture_default_str();

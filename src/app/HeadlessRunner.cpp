@@ -12,8 +12,10 @@
 #include "engine/log/DebugLog.hpp"
 #include "engine/log/TraceHook.hpp"
 #include "game/level/SceneDirector.hpp"
+#include "game/progress/PlayerStats.hpp"
 #include "game/services/AnalyticsController.hpp"
 #include "game/services/SocialManager.hpp"
+#include "platform/ads/AdNetwork.hpp"
 #include "platform/analytics/AnalyticsService.hpp"
 #include "platform/social/SocialSdk.hpp"
 #include "engine/object/Engine.hpp"
@@ -49,6 +51,8 @@ nlohmann::ordered_json HeadlessRunner::Report(Engine& engine) {
         report["gateOpened"] = d->gateOpened;
         report["livesLeft"] = SceneDirector::livesLeft;
     }
+    report["balance"] = PlayerStats::Coins();
+    report["rewardedWatched"] = PlayerStats::rewardedWatched;
     return report;
 }
 
@@ -79,7 +83,7 @@ int HeadlessRunner::Run(const Options& options) {
         });
     }
     // Moments of play, analytics events and social SDK calls, while tracing.
-    std::optional<HandlerId> playHandler, analyticsHandler, socialHandler;
+    std::optional<HandlerId> playHandler, analyticsHandler, socialHandler, adsHandler;
     if (trace) {
         TraceWriter* t = trace.get();
         playHandler = TraceHook::Emitted().Add(
@@ -87,19 +91,22 @@ int HeadlessRunner::Run(const Options& options) {
         analyticsHandler = AnalyticsController::Service().EventLogged.Add(
             [t](const AnalyticsEvent& e) { t->Write("analytics", e.ToJson()); });
         socialHandler = SocialManager::Sdk().CallMade.Add([t](const SocialCall& c) { t->Write("social", c.ToJson()); });
+        adsHandler = AdNetwork::Instance().RequestMade.Add([t](const AdRequest& r) { t->Write("ad", r.ToJson()); });
     }
     struct ListenerGuard {
         std::optional<DebugLog::ListenerId>& id;
         std::optional<HandlerId>& play;
         std::optional<HandlerId>& analytics;
         std::optional<HandlerId>& social;
+        std::optional<HandlerId>& ads;
         ~ListenerGuard() {
+            if (ads) AdNetwork::Instance().RequestMade.Remove(*ads);
             if (id) DebugLog::RemoveListener(*id);
             if (play) TraceHook::Emitted().Remove(*play);
             if (analytics) AnalyticsController::Service().EventLogged.Remove(*analytics);
             if (social) SocialManager::Sdk().CallMade.Remove(*social);
         }
-    } guard{listener, playHandler, analyticsHandler, socialHandler};
+    } guard{listener, playHandler, analyticsHandler, socialHandler, adsHandler};
 
     int code = 0;
     {

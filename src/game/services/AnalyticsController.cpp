@@ -56,8 +56,10 @@ void AnalyticsController::Awake() {
     GetGameObject().GetEngine().DontDestroyOnLoad(GetGameObject());
 }
 
-void AnalyticsController::Start() {
-    if (instance_.Get() != this) return;
+void AnalyticsController::Start() { StartUp(); }
+
+void AnalyticsController::StartUp() {
+    if (instance_.Get() != this || started_) return;
     started_ = true;
     AnalyticsService& service = Service();
     self_ = this;

@@ -38,7 +38,11 @@ public:
     std::atomic<bool> analyticsLoaded{false};
 
     void Awake() override;
+    // Starts the service (below), unless StartUp already did.
     void Start() override;
+    // The start-up: the dependency check, then on success the remote settings. For a boot step that
+    // wants the service ready before the first frame; later calls do nothing.
+    void StartUp();
     void OnDestroy() override;
 
     // Publishes the Config values as remote defaults and starts the fetch.

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineComponents.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/PlayedSound.hpp"
 #include "engine/log/TraceHook.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
@@ -59,6 +61,22 @@ public:
     }
 };
 
+// Events the analytics service recorded since `from`, as "name" or "name level_id=N type=T".
+inline std::vector<std::string> AnalyticsSince(std::size_t from) {
+    std::vector<std::string> out;
+    const auto& all = AnalyticsController::Service().Recorded();
+    for (std::size_t i = from; i < all.size(); ++i) {
+        std::string line = all[i].name;
+        for (const auto& p : all[i].params) {
+            line += " " + p.name + "=";
+            if (const auto* n = std::get_if<std::int64_t>(&p.value)) line += std::to_string(*n);
+            else line += std::get<std::string>(p.value);
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
 // A small level: director, HUD texts, a player, a gate, `coins` coins and `chests` chests, and
 // optionally the advertising and analytics services.
 struct LevelLayout {
@@ -99,9 +117,31 @@ protected:
         source->templates = templates.get();
         engine.SetSceneSource(source);
         InstallEngineSystems(engine);
-        traceId = TraceHook::Emitted().Add([this](const std::string& type, const nlohmann::ordered_json&) {
+        traceId = TraceHook::Emitted().Add([this](const std::string& type, const nlohmann::ordered_json& fields) {
             traced.push_back(type);
+            tracedFields.emplace_back(type, fields);
         });
+        engine.GetOrAddSystem<AudioSystem>().Played.Add([this](const PlayedSound& s) {
+            sounds.emplace_back(s.clip, engine.GetClock().GameTime());
+        });
+    }
+    // Game times at which `clip` started playing.
+    std::vector<double> SoundTimes(const std::string& clip) const {
+        std::vector<double> out;
+        for (const auto& [c, t] : sounds)
+            if (c == clip) out.push_back(t);
+        return out;
+    }
+    // The texts of the floating messages shown so far.
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> out;
+        for (const auto& [type, fields] : tracedFields)
+            if (type == "message") out.push_back(fields["text"].get<std::string>());
+        return out;
+    }
+    template <class T>
+    T* Find() const {
+        return engine.FindObjectOfType<T>();
     }
     void TearDown() override { TraceHook::Emitted().Remove(traceId); }
 
@@ -177,6 +217,8 @@ protected:
     std::unique_ptr<TemplateLibrary> templates;
     std::shared_ptr<TextScenes> source;
     std::vector<std::string> traced;
+    std::vector<std::pair<std::string, nlohmann::ordered_json>> tracedFields;
+    std::vector<std::pair<std::string, double>> sounds;
     HandlerId traceId{};
 };
 

@@ -14,22 +14,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Events the analytics service recorded since `from`, as "name" or "name level_id=N type=T".
-std::vector<std::string> AnalyticsSince(std::size_t from) {
-    std::vector<std::string> out;
-    const auto& all = AnalyticsController::Service().Recorded();
-    for (std::size_t i = from; i < all.size(); ++i) {
-        std::string line = all[i].name;
-        for (const auto& p : all[i].params) {
-            line += " " + p.name + "=";
-            if (const auto* n = std::get_if<std::int64_t>(&p.value)) line += std::to_string(*n);
-            else line += std::get<std::string>(p.value);
-        }
-        out.push_back(line);
-    }
-    return out;
-}
-
 class SceneDirectorTest : public LevelFixture {};
 
 TEST(SceneDirectorRatingTest, StarsByAlarmsAndCoins) {
