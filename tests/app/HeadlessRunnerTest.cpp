@@ -51,7 +51,7 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
-    std::string Content() const { return " --content " + dir.string(); }
+    std::string Content() const { return " --content " + dir.string() + " --data-dir " + (dir / "data").string(); }
     fs::path dir;
 };
 
@@ -61,9 +61,10 @@ TEST_F(HeadlessRunnerTest, RunsTheFramesAndTracesTheSceneLoad) {
     const RunResult r =
         RunGame("--headless --scene hello --frames 30 --seed 7 --trace " + trace.string() + Content());
     EXPECT_EQ(r.code, 0) << r.output;
-    const auto lines = ReadTrace(trace);
+    auto lines = ReadTrace(trace);
+    // The services' start-up comes first; then the scene.
+    std::erase_if(lines, [](const nlohmann::json& l) { return l["type"] != "scene_load"; });
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0]["type"], "scene_load");
     EXPECT_EQ(lines[0]["scene"], "hello");
     EXPECT_EQ(lines[0]["frame"], 0);
 }

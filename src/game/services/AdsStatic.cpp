@@ -82,7 +82,7 @@ std::string AdsStatic::ShowRewarded(const std::string& type) {
     if (!CanShowRewarded()) return "not-ready";
     nowShowingRewarded = type;
     nextInterstitial = Time() + Config::NextInterstitialAfterRewarded();
-    TraceHook::Emit("rewarded_show", {{"type", type}, {"nextInterstitial", nextInterstitial}});
+    TraceHook::Emit("rewarded_show", {{"placement", type}, {"nextInterstitial", nextInterstitial}});
     Network().Show(AdType::Rewarded);
     return "showing";
 }
@@ -97,7 +97,7 @@ void AdsStatic::onRewardedVideoClosed(bool finished) {
     if (RewardedClosed.Empty()) return;
     const std::string type = nowShowingRewarded.value_or("");
     DebugLog::Log("ADSTATIC FINISHED " + type);
-    TraceHook::Emit("rewarded_closed", {{"finished", finished}, {"type", type}});
+    TraceHook::Emit("rewarded_closed", {{"finished", finished}, {"placement", type}});
     RewardedClosed.Raise(finished, type);
     nowShowingRewarded.reset();
 }

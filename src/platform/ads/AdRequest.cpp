@@ -7,7 +7,7 @@ nlohmann::ordered_json AdRequest::ToJson() const {
     line["seq"] = sequence;
     if (time) line["time"] = *time;
     line["call"] = call;
-    line["type"] = type;
+    line["ad"] = type;
     line["result"] = result;
     return line;
 }

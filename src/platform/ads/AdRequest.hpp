@@ -17,7 +17,7 @@ struct AdRequest {
     // Show: whether something was shown; Closed: whether the ad was watched to its end.
     bool result = true;
 
-    // {"seq", "time" (when known), "call", "type", "result"}
+    // {"seq", "time" (when known), "call", "ad", "result"}
     nlohmann::ordered_json ToJson() const;
 };
 
