@@ -41,8 +41,9 @@ std::variant<Options, CommandLine::Exit> CommandLine::Parse(int argc, const char
     }
     if (!options.headless) {
         if (options.scene.empty()) return Exit{2, "brindlewick: the windowed game needs --scene NAME|PATH"};
-        if (!options.inputPath.empty())
-            return Exit{2, "brindlewick: --input plays scripts in headless runs only; add --headless"};
+        if (!options.inputPath.empty() && options.screenshotPath.empty())
+            return Exit{2, "brindlewick: --input plays scripts in headless runs and scripted screenshots only; add "
+                           "--headless or --screenshot"};
         return options;
     }
     if (!options.screenshotPath.empty())

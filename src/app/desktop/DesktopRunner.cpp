@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/GameSetup.hpp"
+#include "app/ScriptPlayer.hpp"
 #include "app/desktop/DesktopWindow.hpp"
 #include "app/desktop/FrameCapture.hpp"
 #include "app/desktop/SceneRenderer.hpp"
@@ -23,6 +24,9 @@ int DesktopRunner::Run(const Options& options) {
     GameSetup::PrepareProcess(options);
 
     int code = 0;
+    // A scripted screenshot (--input with --screenshot) plays the script first; declared before the
+    // engine so that it outlives it.
+    std::unique_ptr<ScriptPlayer> player;
     Engine engine;
     std::unique_ptr<DesktopWindow> window;
     std::unique_ptr<SceneRenderer> sceneRenderer;
@@ -42,6 +46,10 @@ int DesktopRunner::Run(const Options& options) {
     };
     try {
         window = std::make_unique<DesktopWindow>(engine, "Brindlewick");
+        if (!options.inputPath.empty()) {
+            player = std::make_unique<ScriptPlayer>(engine, InputScript::Load(options.inputPath));
+            engine.AddSystem(*player);
+        }
         GameSetup::PrepareEngine(engine, options);
         Teardown teardown{engine, sceneRenderer, uiRenderer};
         sceneRenderer = std::make_unique<SceneRenderer>(engine);
