@@ -31,16 +31,19 @@ void GameSetup::PrepareProcess(const Options& options) {
 
     if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
     // Nobody taps a headless ad: unless told otherwise it plays to its end.
-    const std::string ads = !options.ads.empty() ? options.ads : (options.headless ? "finish" : "interactive");
+    const std::string ads =
+        !options.ads.empty() ? options.ads : (options.headless ? "finish" : "interactive");
     AdNetwork::Instance().SetOutcome(ParseAdOutcome(ads).value_or(AdOutcome::Interactive));
 
     // Analytics events and social SDK calls share one record in the data folder.
     try {
-        const std::filesystem::path record = DataFolder::Ensure() / std::string(AnalyticsService::kLogFileName);
+        const std::filesystem::path record =
+            DataFolder::Ensure() / std::string(AnalyticsService::kLogFileName);
         AnalyticsController::Service().SetLogPath(record);
         SocialManager::Sdk().SetLogPath(record);
     } catch (const std::filesystem::filesystem_error& e) {
-        DebugLog::Warning("No data folder ({}); analytics and social calls are not written to a file", e.what());
+        DebugLog::Warning("No data folder ({}); analytics and social calls are not written to a file",
+                          e.what());
     }
     if (!options.remoteSettingsPath.empty())
         AnalyticsController::Service().SetRemoteSettingsPath(options.remoteSettingsPath);
@@ -65,11 +68,13 @@ void GameSetup::StartServices(Engine& engine) {
         engine.DontDestroyOnLoad(services);
     }
 
-    if (AdsStatic* ads = AdsStatic::Instance(); ads && !AdsStatic::Network().IsInitialized()) ads->InitAds(false);
+    if (AdsStatic* ads = AdsStatic::Instance(); ads && !AdsStatic::Network().IsInitialized())
+        ads->InitAds(false);
     SocialSdk& social = SocialManager::Sdk();
-    if (!social.IsInitialized()) social.Initialize([] {
-        if (SocialManager::Sdk().IsInitialized()) SocialManager::Sdk().ActivateApp();
-    });
+    if (!social.IsInitialized())
+        social.Initialize([] {
+            if (SocialManager::Sdk().IsInitialized()) SocialManager::Sdk().ActivateApp();
+        });
     SocialManager::Callbacks().Pump();
     if (AnalyticsController* analytics = AnalyticsController::Instance()) {
         analytics->StartUp();

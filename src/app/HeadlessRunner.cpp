@@ -11,6 +11,8 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/log/DebugLog.hpp"
 #include "engine/log/TraceHook.hpp"
+#include "engine/object/Engine.hpp"
+#include "engine/time/ManualClock.hpp"
 #include "game/level/SceneDirector.hpp"
 #include "game/progress/PlayerStats.hpp"
 #include "game/services/AnalyticsController.hpp"
@@ -18,17 +20,18 @@
 #include "platform/ads/AdNetwork.hpp"
 #include "platform/analytics/AnalyticsService.hpp"
 #include "platform/social/SocialSdk.hpp"
-#include "engine/object/Engine.hpp"
-#include "engine/time/ManualClock.hpp"
 
 namespace bw {
 
 namespace {
 const char* LevelName(DebugLog::Level level) {
     switch (level) {
-        case DebugLog::Level::Warning: return "warning";
-        case DebugLog::Level::Error: return "error";
-        default: return "log";
+        case DebugLog::Level::Warning:
+            return "warning";
+        case DebugLog::Level::Error:
+            return "error";
+        default:
+            return "log";
     }
 }
 }  // namespace
@@ -90,8 +93,10 @@ int HeadlessRunner::Run(const Options& options) {
             [t](const std::string& type, const nlohmann::ordered_json& fields) { t->Write(type, fields); });
         analyticsHandler = AnalyticsController::Service().EventLogged.Add(
             [t](const AnalyticsEvent& e) { t->Write("analytics", e.ToJson()); });
-        socialHandler = SocialManager::Sdk().CallMade.Add([t](const SocialCall& c) { t->Write("social", c.ToJson()); });
-        adsHandler = AdNetwork::Instance().RequestMade.Add([t](const AdRequest& r) { t->Write("ad", r.ToJson()); });
+        socialHandler =
+            SocialManager::Sdk().CallMade.Add([t](const SocialCall& c) { t->Write("social", c.ToJson()); });
+        adsHandler =
+            AdNetwork::Instance().RequestMade.Add([t](const AdRequest& r) { t->Write("ad", r.ToJson()); });
     }
     struct ListenerGuard {
         std::optional<DebugLog::ListenerId>& id;
@@ -142,7 +147,9 @@ int HeadlessRunner::Run(const Options& options) {
             engine.LoadScene(options.scene);
             engine.FinishFrame();
             while (!done()) {
-                if (trace) trace->SetFrame(engine.GetClock().FrameCount() + 1, engine.GetClock().GameTime() + clock.Step());
+                if (trace)
+                    trace->SetFrame(engine.GetClock().FrameCount() + 1,
+                                    engine.GetClock().GameTime() + clock.Step());
                 engine.Tick(clock);
             }
             if (player && player->Error()) {

@@ -20,7 +20,7 @@ struct Options {
     std::string screenshotPath;  // windowed: save the last of --frames frames as this PNG
     std::string ads;             // finish | close | unready | interactive; empty: by the kind of run
     std::string remoteSettingsPath;
-    std::string dataDir;         // empty: the usual per-user folder
+    std::string dataDir;  // empty: the usual per-user folder
 };
 
 }  // namespace bw

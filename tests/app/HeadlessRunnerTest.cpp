@@ -51,7 +51,9 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
-    std::string Content() const { return " --content " + dir.string() + " --data-dir " + (dir / "data").string(); }
+    std::string Content() const {
+        return " --content " + dir.string() + " --data-dir " + (dir / "data").string();
+    }
     fs::path dir;
 };
 

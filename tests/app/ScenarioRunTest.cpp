@@ -68,7 +68,8 @@ protected:
             run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
         if (const auto brace = run.output.find("{\n"); brace != std::string::npos)
-            run.report = nlohmann::json::parse(run.output.substr(brace, run.output.rfind('}') - brace + 1), nullptr, false);
+            run.report = nlohmann::json::parse(run.output.substr(brace, run.output.rfind('}') - brace + 1),
+                                               nullptr, false);
         run.trace = ReadLines(trace);
         run.record = ReadLines(dir / "data" / "analytics.jsonl");
         return run;
@@ -86,7 +87,8 @@ protected:
         for (const auto& line : run.record) {
             if (!line.contains("event")) continue;
             std::string text = line["event"];
-            for (const auto& [k, v] : line["params"].items()) text += " " + k + "=" + (v.is_string() ? v.get<std::string>() : v.dump());
+            for (const auto& [k, v] : line["params"].items())
+                text += " " + k + "=" + (v.is_string() ? v.get<std::string>() : v.dump());
             out.push_back(text);
         }
         return out;

@@ -33,11 +33,13 @@ void GetPremPopup::ClickPurchase(const std::string& type) {
     } else if (Behaviour* menu = mmc.Get()) {
         menu->CallOperation("PurchasePremium", type);
     } else {
-        DebugLog::Error("The premium offer was taken outside a level, but the scene has no menu root to hand it to");
+        DebugLog::Error(
+            "The premium offer was taken outside a level, but the scene has no menu root to hand it to");
     }
     // Printed and passed on, as every analytics failure of a level.
     try {
-        AnalyticsController::LogLevelEnd({{"premium_purchased", std::string("purchased")}, {"source", openSource}});
+        AnalyticsController::LogLevelEnd(
+            {{"premium_purchased", std::string("purchased")}, {"source", openSource}});
         SocialManager::LogAppEvent("premium_purchased");
     } catch (const std::exception& e) {
         std::cout << e.what() << std::endl;
@@ -48,8 +50,8 @@ void GetPremPopup::ClickPurchase(const std::string& type) {
 void GetPremPopup::Close(bool destroyBlack) {
     buttonsActive = false;
     Ref<GetPremPopup> self = this;
-    TransformTweens::ScaleUniform(GetGameObject().GetEngine().Tweens(), GetTransform(), PopUpClass::kHiddenScale,
-                                  PopUpClass::kCloseTime)
+    TransformTweens::ScaleUniform(GetGameObject().GetEngine().Tweens(), GetTransform(),
+                                  PopUpClass::kHiddenScale, PopUpClass::kCloseTime)
         .OnComplete([self, destroyBlack] {
             GetPremPopup* p = self.Get();
             if (p == nullptr) return;

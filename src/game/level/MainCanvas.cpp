@@ -26,13 +26,16 @@ void MainCanvas::Awake() {
     if (level_text) level_text->GetGameObject().SetActive(false);
 }
 
-void MainCanvas::OnDestroy() { PlayerStats::GoldChanged.Remove(this, &MainCanvas::GoldChanged); }
+void MainCanvas::OnDestroy() {
+    PlayerStats::GoldChanged.Remove(this, &MainCanvas::GoldChanged);
+}
 
 void MainCanvas::Update() {
     if (!Config::debugMode) return;
     const Clock& clock = GetGameObject().GetEngine().GetClock();
     if (clock.UnscaledTime() > _timer && clock.UnscaledDeltaTime() > 0) {
-        if (_fpsText) _fpsText->SetText(fmt::format("FPS: {}", static_cast<int>(1.0 / clock.UnscaledDeltaTime())));
+        if (_fpsText)
+            _fpsText->SetText(fmt::format("FPS: {}", static_cast<int>(1.0 / clock.UnscaledDeltaTime())));
         _timer = clock.UnscaledTime() + _hudRefreshRate;
     }
 }

@@ -40,15 +40,16 @@ void PopUpClass::CloseAnimated(bool destroyBlack) {
     buttonsActive = false;
     Engine& engine = GetGameObject().GetEngine();
     Ref<PopUpClass> self = this;
-    TransformTweens::ScaleUniform(engine.Tweens(), GetTransform(), kHiddenScale, kCloseTime).OnComplete([self, destroyBlack] {
-        PopUpClass* p = self.Get();
-        if (p == nullptr) return;
-        Engine& e = p->GetGameObject().GetEngine();
-        if (destroyBlack)
-            if (GameObject* black = p->blackBgObject.Get()) e.Destroy(*black);
-        p->OnCloseAnimationComplete();
-        e.Destroy(p->GetGameObject());
-    });
+    TransformTweens::ScaleUniform(engine.Tweens(), GetTransform(), kHiddenScale, kCloseTime)
+        .OnComplete([self, destroyBlack] {
+            PopUpClass* p = self.Get();
+            if (p == nullptr) return;
+            Engine& e = p->GetGameObject().GetEngine();
+            if (destroyBlack)
+                if (GameObject* black = p->blackBgObject.Get()) e.Destroy(*black);
+            p->OnCloseAnimationComplete();
+            e.Destroy(p->GetGameObject());
+        });
 }
 
 void PopUpClass::Close(bool destroyBlack) {

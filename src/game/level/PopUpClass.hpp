@@ -15,7 +15,7 @@ class GameObject;
 class PopUpClass : public Behaviour {
 public:
     static constexpr float kHiddenScale = 0.01f;
-    static constexpr double kOpenGrow = 0.3;    // to 1.1
+    static constexpr double kOpenGrow = 0.3;     // to 1.1
     static constexpr double kOpenSettle = 0.15;  // back to 1.0
     static constexpr double kCloseTime = 0.3;
 

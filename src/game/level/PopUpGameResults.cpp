@@ -49,7 +49,8 @@ void PopUpGameResults::Start() {
             s->SetActive(false);
         }
     }
-    if (Text* t = coinsText.Get()) t->SetText(std::to_string(coinsCollected) + "/" + std::to_string(maxLvlCoins));
+    if (Text* t = coinsText.Get())
+        t->SetText(std::to_string(coinsCollected) + "/" + std::to_string(maxLvlCoins));
     if (Text* t = alarmsText.Get()) t->SetText(std::to_string(alarmsAffected));
 
     if (levelCompleted) {
@@ -94,7 +95,8 @@ void PopUpGameResults::AppendStar(GameObject& star, double wait) {
 void PopUpGameResults::OnDestroy() {
     PlayerStats::PremPurchased.Remove(this, &PopUpGameResults::PremPurchased);
     if (subscribedAds_)
-        if (AdsStatic* ads = AdsStatic::Instance()) ads->RewardedClosed.Remove(this, &PopUpGameResults::RewardedClosedAct);
+        if (AdsStatic* ads = AdsStatic::Instance())
+            ads->RewardedClosed.Remove(this, &PopUpGameResults::RewardedClosedAct);
 }
 
 void PopUpGameResults::GetXCoinsClick() {
@@ -131,9 +133,15 @@ void PopUpGameResults::GetMultipleCoins(int mult) {
     TraceHook::Emit("coins_offer_closed", {{"mult", mult}, {"coins", PlayerStats::Coins()}});
 }
 
-void PopUpGameResults::NextLevel() { sceneDirector->NextLevel(); }
-void PopUpGameResults::RestartLevel() { sceneDirector->RestartLevel(); }
-void PopUpGameResults::BackToMenu() { sceneDirector->BackToMenu(); }
+void PopUpGameResults::NextLevel() {
+    sceneDirector->NextLevel();
+}
+void PopUpGameResults::RestartLevel() {
+    sceneDirector->RestartLevel();
+}
+void PopUpGameResults::BackToMenu() {
+    sceneDirector->BackToMenu();
+}
 
 void PopUpGameResults::SkipLevel() {
     if (PlayerStats::HasPremium()) {

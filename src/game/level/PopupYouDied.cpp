@@ -40,7 +40,8 @@ void PopupYouDied::Start() {
 void PopupYouDied::OnDestroy() {
     PlayerStats::PremPurchased.Remove(this, &PopupYouDied::PremPurchased);
     if (subscribedAds_)
-        if (AdsStatic* ads = AdsStatic::Instance()) ads->RewardedClosed.Remove(this, &PopupYouDied::RewardedClosedAct);
+        if (AdsStatic* ads = AdsStatic::Instance())
+            ads->RewardedClosed.Remove(this, &PopupYouDied::RewardedClosedAct);
 }
 
 void PopupYouDied::OnOpenAnimationComplete() {
@@ -116,7 +117,8 @@ void PopupYouDied::AdsResurrect() {
 void PopupYouDied::NoResurrect() {
     timerIsSkipped = true;
     Ref<PopupYouDied> self = this;
-    TransformTweens::ScaleUniform(GetGameObject().GetEngine().Tweens(), GetTransform(), kHiddenScale, kCloseTime)
+    TransformTweens::ScaleUniform(GetGameObject().GetEngine().Tweens(), GetTransform(), kHiddenScale,
+                                  kCloseTime)
         .OnComplete([self] {
             if (PopupYouDied* p = self.Get()) p->sceneDirector->EndGamePopup();
         });

@@ -38,9 +38,13 @@ void UiKeysController::ChangeKeyUi(const std::string& key, bool nVal) {
     }
 }
 
-void UiKeysController::PickAction(const std::string& a) { ChangeKeyUi(a, true); }
+void UiKeysController::PickAction(const std::string& a) {
+    ChangeKeyUi(a, true);
+}
 
-void UiKeysController::UseKeyAction(const std::string& a) { ChangeKeyUi(a, false); }
+void UiKeysController::UseKeyAction(const std::string& a) {
+    ChangeKeyUi(a, false);
+}
 
 void UiKeysController::Register(ComponentRegistry& registry) {
     if (registry.Contains("UiKeysController")) return;

@@ -16,9 +16,13 @@ namespace bw {
 
 Ref<AdsStatic> AdsStatic::instance_;
 
-AdNetwork& AdsStatic::Network() { return AdNetwork::Instance(); }
+AdNetwork& AdsStatic::Network() {
+    return AdNetwork::Instance();
+}
 
-const char* AdsStatic::AppKey() { return BW_ADS_APP_KEY; }
+const char* AdsStatic::AppKey() {
+    return BW_ADS_APP_KEY;
+}
 
 void AdsStatic::Awake() {
     if (instance_ && instance_.Get() != this) {
@@ -62,7 +66,9 @@ void AdsStatic::ShowTopBanner() {
     Network().Show(AdType::Banner);
 }
 
-bool AdsStatic::CanShowBanner() const { return Network().CanShow(AdType::Banner); }
+bool AdsStatic::CanShowBanner() const {
+    return Network().CanShow(AdType::Banner);
+}
 
 void AdsStatic::DestroyBanner() {
     if (showingBanner) Network().Hide(AdType::Banner);
@@ -91,7 +97,9 @@ bool AdsStatic::CanShowRewarded() const {
     return Network().IsLoaded(AdType::Rewarded) && Network().CanShow(AdType::Rewarded);
 }
 
-bool AdsStatic::CanShowNonSkippAble() const { return CanShowRewarded(); }
+bool AdsStatic::CanShowNonSkippAble() const {
+    return CanShowRewarded();
+}
 
 void AdsStatic::onRewardedVideoClosed(bool finished) {
     if (RewardedClosed.Empty()) return;

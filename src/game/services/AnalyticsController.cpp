@@ -23,14 +23,16 @@ namespace {
 std::int32_t ParseDecimal(const std::string& text, const char* key) {
     std::size_t begin = text.find_first_not_of(" \t\r\n");
     std::size_t end = text.find_last_not_of(" \t\r\n");
-    if (begin == std::string::npos) throw std::invalid_argument(fmt::format("format error: \"{}\" is empty", key));
+    if (begin == std::string::npos)
+        throw std::invalid_argument(fmt::format("format error: \"{}\" is empty", key));
     if (text[begin] == '+') ++begin;
     std::int32_t value = 0;
     const char* first = text.data() + begin;
     const char* last = text.data() + end + 1;
     const auto [stop, error] = std::from_chars(first, last, value);
     if (error != std::errc() || stop != last)
-        throw std::invalid_argument(fmt::format("format error: \"{}\" is \"{}\", not a whole number", key, text));
+        throw std::invalid_argument(
+            fmt::format("format error: \"{}\" is \"{}\", not a whole number", key, text));
     return value;
 }
 
@@ -56,7 +58,9 @@ void AnalyticsController::Awake() {
     GetGameObject().GetEngine().DontDestroyOnLoad(GetGameObject());
 }
 
-void AnalyticsController::Start() { StartUp(); }
+void AnalyticsController::Start() {
+    StartUp();
+}
 
 void AnalyticsController::StartUp() {
     if (instance_.Get() != this || started_) return;
@@ -112,7 +116,8 @@ void AnalyticsController::InitializeRemoteConfig() {
 
 AsyncResult<RemoteValues> AnalyticsController::FetchDataAsync() {
     DebugLog::Log("Fetching data...");
-    return Service().FetchRemoteSettings(0, [this](const AsyncResult<RemoteValues>& task) { FetchComplete(task); });
+    return Service().FetchRemoteSettings(
+        0, [this](const AsyncResult<RemoteValues>& task) { FetchComplete(task); });
 }
 
 void AnalyticsController::FetchComplete(const AsyncResult<RemoteValues>& task) {
@@ -143,7 +148,8 @@ void AnalyticsController::FetchComplete(const AsyncResult<RemoteValues>& task) {
     service.ActivateFetched();
     DebugLog::Log(fmt::format("Remote data loaded and ready (last fetch time {}).", info.fetchTime));
     Config::SetCampaignLivesToResurrect(ParseDecimal(service.GetValue(kLivesKey).value_or(""), kLivesKey));
-    Config::SetLastPlayedListLength(ParseDecimal(service.GetValue(kLastPlayedKey).value_or(""), kLastPlayedKey));
+    Config::SetLastPlayedListLength(
+        ParseDecimal(service.GetValue(kLastPlayedKey).value_or(""), kLastPlayedKey));
     Config::SetInterstitialTimer(static_cast<float>(ReadInt64(service, kInterstitialKey)));
     Config::SetNextInterstitialAfterRewarded(static_cast<float>(ReadInt64(service, kAfterRewardedKey)));
 }

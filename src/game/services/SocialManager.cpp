@@ -21,7 +21,9 @@ SocialSdk& SocialManager::Sdk() {
     return sdk;
 }
 
-void SocialManager::Update() { Callbacks().Pump(); }
+void SocialManager::Update() {
+    Callbacks().Pump();
+}
 
 void SocialManager::Awake() {
     if (instance_ && instance_.Get() != this) {

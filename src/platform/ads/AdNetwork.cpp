@@ -22,13 +22,17 @@ void AdNetwork::Initialize(const std::string& appKey, const std::vector<AdType>&
     Record("Initialize", nullptr, true);
 }
 
-AdPlaceholder* AdNetwork::Showing() const { return placeholder_.Get(); }
+AdPlaceholder* AdNetwork::Showing() const {
+    return placeholder_.Get();
+}
 
 bool AdNetwork::TypeInitialised(AdType type) const {
     return initialized_ && std::find(types_.begin(), types_.end(), type) != types_.end();
 }
 
-bool AdNetwork::IsLoaded(AdType type) const { return TypeInitialised(type) && outcome_ != AdOutcome::Unready; }
+bool AdNetwork::IsLoaded(AdType type) const {
+    return TypeInitialised(type) && outcome_ != AdOutcome::Unready;
+}
 
 bool AdNetwork::CanShow(AdType type) const {
     if (!IsLoaded(type)) return false;

@@ -36,7 +36,9 @@ Text& AddText(GameObject& o, std::string text, int size) {
     return t;
 }
 
-std::string CountdownText(double remaining) { return std::to_string(static_cast<int>(std::ceil(remaining - 1e-9))); }
+std::string CountdownText(double remaining) {
+    return std::to_string(static_cast<int>(std::ceil(remaining - 1e-9)));
+}
 
 }  // namespace
 
@@ -84,7 +86,9 @@ AdPlaceholder& AdPlaceholder::Create(Engine& engine, AdNetwork& network, AdType 
     return ad;
 }
 
-Button* AdPlaceholder::CloseButton() const { return closeButton_.Get(); }
+Button* AdPlaceholder::CloseButton() const {
+    return closeButton_.Get();
+}
 
 void AdPlaceholder::Update() {
     if (closed_) return;

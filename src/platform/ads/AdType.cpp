@@ -4,9 +4,12 @@ namespace bw {
 
 std::string_view ToString(AdType type) {
     switch (type) {
-        case AdType::Interstitial: return "interstitial";
-        case AdType::Banner: return "banner";
-        case AdType::Rewarded: return "rewarded";
+        case AdType::Interstitial:
+            return "interstitial";
+        case AdType::Banner:
+            return "banner";
+        case AdType::Rewarded:
+            return "rewarded";
     }
     return "unknown";
 }

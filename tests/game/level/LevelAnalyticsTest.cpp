@@ -106,7 +106,7 @@ TEST_F(LevelAnalyticsTest, AFailingServiceStopsTheStepAndIsWrittenOut) {
     const std::vector<Case> cases = {
         {"c4", false, &SceneDirector::NextLevel, 4},  // the level end: progress was already recorded
         {"c4", false, &SceneDirector::SkipLevel, 4},
-        {"c5", true, &SceneDirector::NextLevel, 4},   // the first completion, before the progress
+        {"c5", true, &SceneDirector::NextLevel, 4},  // the first completion, before the progress
         {"c5", false, &SceneDirector::BackToMenu, 4},
     };
     for (const Case& c : cases) {

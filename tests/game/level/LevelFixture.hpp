@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <fmt/format.h>
@@ -23,12 +23,12 @@
 #include "game/core/Config.hpp"
 #include "game/level/SceneDirector.hpp"
 #include "game/progress/PlayerStats.hpp"
-#include "platform/analytics/AnalyticsService.hpp"
-#include "platform/review/InAppReview.hpp"
-#include "platform/screen/ScreenCapture.hpp"
 #include "game/services/AdsStatic.hpp"
 #include "game/services/AnalyticsController.hpp"
 #include "platform/ads/AdNetwork.hpp"
+#include "platform/analytics/AnalyticsService.hpp"
+#include "platform/review/InAppReview.hpp"
+#include "platform/screen/ScreenCapture.hpp"
 
 namespace bw::test {
 
@@ -69,8 +69,10 @@ inline std::vector<std::string> AnalyticsSince(std::size_t from) {
         std::string line = all[i].name;
         for (const auto& p : all[i].params) {
             line += " " + p.name + "=";
-            if (const auto* n = std::get_if<std::int64_t>(&p.value)) line += std::to_string(*n);
-            else line += std::get<std::string>(p.value);
+            if (const auto* n = std::get_if<std::int64_t>(&p.value))
+                line += std::to_string(*n);
+            else
+                line += std::get<std::string>(p.value);
         }
         out.push_back(line);
     }
@@ -102,11 +104,13 @@ protected:
         templates = std::make_unique<TemplateLibrary>([](const std::string& name) {
             // The popups are the game's own templates; the fight effect is a silent stand-in.
             static const std::map<std::string, std::string> texts = {
-                {"fight", R"({"name": "fight", "objects": [{"id": "f", "components": [{"type": "AudioSource", "clip": "fight"}, {"type": "FightCloud"}]}]})"},
+                {"fight",
+                 R"({"name": "fight", "objects": [{"id": "f", "components": [{"type": "AudioSource", "clip": "fight"}, {"type": "FightCloud"}]}]})"},
             };
             auto it = texts.find(name);
             if (it != texts.end()) return TemplateLibrary::Source{name + ".json", it->second};
-            const std::filesystem::path path = std::filesystem::path(BW_CONTENT_DIR) / "templates" / (name + ".json");
+            const std::filesystem::path path =
+                std::filesystem::path(BW_CONTENT_DIR) / "templates" / (name + ".json");
             std::ifstream in(path);
             if (!in) return TemplateLibrary::Source{path.string(), std::nullopt};
             std::stringstream text;
@@ -117,13 +121,13 @@ protected:
         source->templates = templates.get();
         engine.SetSceneSource(source);
         InstallEngineSystems(engine);
-        traceId = TraceHook::Emitted().Add([this](const std::string& type, const nlohmann::ordered_json& fields) {
-            traced.push_back(type);
-            tracedFields.emplace_back(type, fields);
-        });
-        engine.GetOrAddSystem<AudioSystem>().Played.Add([this](const PlayedSound& s) {
-            sounds.emplace_back(s.clip, engine.GetClock().GameTime());
-        });
+        traceId =
+            TraceHook::Emitted().Add([this](const std::string& type, const nlohmann::ordered_json& fields) {
+                traced.push_back(type);
+                tracedFields.emplace_back(type, fields);
+            });
+        engine.GetOrAddSystem<AudioSystem>().Played.Add(
+            [this](const PlayedSound& s) { sounds.emplace_back(s.clip, engine.GetClock().GameTime()); });
     }
     // Game times at which `clip` started playing.
     std::vector<double> SoundTimes(const std::string& clip) const {
@@ -175,12 +179,14 @@ protected:
                                    i, i * 3 - 3, i);
         for (int i = 0; i < s.guards; ++i)
             objects += fmt::format(R"(,
-      {{"id": "guard{}", "tag": "Enemy", "position": [{}, 0, 6], "components": [{{"type": "EnemyControl"}}]}})", i, i * 2);
+      {{"id": "guard{}", "tag": "Enemy", "position": [{}, 0, 6], "components": [{{"type": "EnemyControl"}}]}})",
+                                   i, i * 2);
         if (s.services)
             objects += R"(,
       {"id": "services", "components": [{"type": "AdsStatic"}, {"type": "AnalyticsController"}]})";
         return fmt::format(R"({{"name": "{}", "objects": [{}
-    ]}})", s.scene, objects);
+    ]}})",
+                           s.scene, objects);
     }
 
     // Loads the level and runs its first frame (the director's level start).
@@ -189,7 +195,8 @@ protected:
         engine.LoadScene(layout.scene);
         engine.FinishFrame();
         // What the boot scene does: the ad network starts once consent is known.
-        if (AdsStatic* ads = AdsStatic::Instance(); ads && !AdNetwork::Instance().IsInitialized()) ads->InitAds(false);
+        if (AdsStatic* ads = AdsStatic::Instance(); ads && !AdNetwork::Instance().IsInitialized())
+            ads->InitAds(false);
         if (auto* analytics = engine.FindObjectOfType<AnalyticsController>()) {
             analytics->analyticsLoaded = true;
             AnalyticsController::Service().CheckDependencies();

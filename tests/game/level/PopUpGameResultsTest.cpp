@@ -17,9 +17,15 @@ namespace {
 
 using ::testing::ElementsAre;
 
-bool Shown(const Ref<Button>& b) { return b && b->GetGameObject().ActiveInHierarchy(); }
-bool Shown(const Ref<Text>& t) { return t && t->GetGameObject().ActiveInHierarchy(); }
-bool Shown(const Ref<GameObject>& o) { return o && o->ActiveInHierarchy(); }
+bool Shown(const Ref<Button>& b) {
+    return b && b->GetGameObject().ActiveInHierarchy();
+}
+bool Shown(const Ref<Text>& t) {
+    return t && t->GetGameObject().ActiveInHierarchy();
+}
+bool Shown(const Ref<GameObject>& o) {
+    return o && o->ActiveInHierarchy();
+}
 
 class PopUpGameResultsTest : public LevelFixture {
 protected:
@@ -69,7 +75,8 @@ TEST_F(PopUpGameResultsTest, AWinPopsTheEarnedStarsOneAfterAnotherWithTheirSound
         const std::vector<double> times = SoundTimes("star");
         ASSERT_EQ(times.size(), static_cast<std::size_t>(c.stars));
         const double expected[] = {0.8, 1.5, 2.2};
-        for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i] - opened, expected[i], 1.0 / 60 + 1e-9);
+        for (std::size_t i = 0; i < times.size(); ++i)
+            EXPECT_NEAR(times[i] - opened, expected[i], 1.0 / 60 + 1e-9);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(Shown(popup.stars[i]), i < c.stars) << "star " << i;
             if (i < c.stars) {
@@ -212,7 +219,8 @@ TEST_F(PopUpGameResultsTest, TakingPremiumFromTheResultsHidesTheAdsAndShowsTheNo
     EXPECT_TRUE(PlayerStats::HasPremium());
     EXPECT_FALSE(Shown(popup.getPremiumBtn));
     for (const auto& icon : popup.adsIconToHideWithPrem) EXPECT_FALSE(Shown(icon));
-    EXPECT_THAT(AnalyticsSince(from), ElementsAre("level_end premium_purchased=purchased source=results_popup"));
+    EXPECT_THAT(AnalyticsSince(from),
+                ElementsAre("level_end premium_purchased=purchased source=results_popup"));
     Run(0.35);
     EXPECT_EQ(Find<GetPremPopup>(), nullptr);
     EXPECT_FALSE(offerBlack);

@@ -32,7 +32,8 @@ protected:
         SceneDirector& d = Load();
         Transform* hud = &d.mainCanvas->GetTransform();
         black = &templates->Require("black_overlay")->Instantiate(engine, hud);
-        GetPremPopup& offer = *templates->Require("premium_offer")->Instantiate(engine, hud).GetComponent<GetPremPopup>();
+        GetPremPopup& offer =
+            *templates->Require("premium_offer")->Instantiate(engine, hud).GetComponent<GetPremPopup>();
         offer.black = black;
         offer.inGameMode = inGame;
         if (source != nullptr) offer.openSource = source;

@@ -25,7 +25,8 @@ protected:
     };
     int Shown(const char* type) const {
         int n = 0;
-        for (const AdRequest& r : AdNetwork::Instance().Recorded()) n += r.call == "Show" && r.result && r.type == type;
+        for (const AdRequest& r : AdNetwork::Instance().Recorded())
+            n += r.call == "Show" && r.result && r.type == type;
         return n;
     }
 };
@@ -72,7 +73,8 @@ TEST_F(AdsStaticTest, ClosingAVideoReportsItsTagAndWhetherItWasWatchedToTheEnd) 
         AdNetwork::Instance().Showing()->Close(finished);
         EXPECT_FALSE(ads.nowShowingRewarded);
     }
-    EXPECT_EQ(listener.calls, (std::vector<std::pair<bool, std::string>>{{false, "revive"}, {true, "revive"}}));
+    EXPECT_EQ(listener.calls,
+              (std::vector<std::pair<bool, std::string>>{{false, "revive"}, {true, "revive"}}));
     ads.RewardedClosed.Remove(&listener, &Listener::On);
 
     // Without a listener the tag stays.

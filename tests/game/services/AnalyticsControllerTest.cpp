@@ -8,8 +8,8 @@
 #include "engine/time/ManualClock.hpp"
 #include "game/core/Config.hpp"
 #include "game/services/AnalyticsController.hpp"
-#include "platform/analytics/AnalyticsService.hpp"
 #include "platform/TestFolder.hpp"
+#include "platform/analytics/AnalyticsService.hpp"
 
 namespace bw::test {
 namespace {
@@ -35,7 +35,8 @@ protected:
     // A controller started against `settings` (a remote settings file's text; empty: no file), its
     // worker part waited for.
     AnalyticsController& Start(const std::string& settings) {
-        service().SetRemoteSettingsPath(settings.empty() ? std::filesystem::path() : folder.Write("remote.json", settings));
+        service().SetRemoteSettingsPath(settings.empty() ? std::filesystem::path()
+                                                         : folder.Write("remote.json", settings));
         object = &engine.CreateGameObject("Services");
         AnalyticsController& c = object->AddComponent<AnalyticsController>();
         engine.Tick(clock);  // Start
@@ -46,7 +47,8 @@ protected:
     std::vector<std::string> Lines() const {
         std::vector<std::string> out;
         for (const std::string& l : log.Lines())
-            if (l.rfind("Fetch", 0) == 0 || l.rfind("Remote", 0) == 0 || l.rfind("Latest", 0) == 0) out.push_back(l);
+            if (l.rfind("Fetch", 0) == 0 || l.rfind("Remote", 0) == 0 || l.rfind("Latest", 0) == 0)
+                out.push_back(l);
         return out;
     }
 
@@ -66,8 +68,9 @@ TEST_F(AnalyticsControllerTest, ASuccessfulFetchOverwritesTheFourTunables) {
     EXPECT_EQ(Config::LastPlayedListLength(), 5);
     EXPECT_FLOAT_EQ(Config::InterstitialTimer(), 60);
     EXPECT_FLOAT_EQ(Config::NextInterstitialAfterRewarded(), 30);
-    EXPECT_THAT(Lines(), ElementsAre("Remote config ready!", "Fetching data...", "Fetch completed successfully!",
-                                     "Remote data loaded and ready (last fetch time 1700000000000)."));
+    EXPECT_THAT(Lines(),
+                ElementsAre("Remote config ready!", "Fetching data...", "Fetch completed successfully!",
+                            "Remote data loaded and ready (last fetch time 1700000000000)."));
 }
 
 TEST_F(AnalyticsControllerTest, KeysMissingRemotelyReadAsThePublishedDefaults) {

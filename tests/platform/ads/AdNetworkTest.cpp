@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineComponents.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/time/ManualClock.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
-#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiEventSystem.hpp"
 #include "platform/ads/AdNetwork.hpp"
 #include "platform/ads/AdPlaceholder.hpp"
@@ -49,9 +49,11 @@ TEST_F(AdNetworkTest, NothingIsLoadedBeforeInitialisationOrWhenUnready) {
     EXPECT_FALSE(network.CanShow(AdType::Rewarded));
     EXPECT_FALSE(network.Show(AdType::Rewarded));
     Start(AdOutcome::Unready);
-    for (AdType t : {AdType::Interstitial, AdType::Banner, AdType::Rewarded}) EXPECT_FALSE(network.IsLoaded(t));
+    for (AdType t : {AdType::Interstitial, AdType::Banner, AdType::Rewarded})
+        EXPECT_FALSE(network.IsLoaded(t));
     Start(AdOutcome::Finish);
-    for (AdType t : {AdType::Interstitial, AdType::Banner, AdType::Rewarded}) EXPECT_TRUE(network.IsLoaded(t));
+    for (AdType t : {AdType::Interstitial, AdType::Banner, AdType::Rewarded})
+        EXPECT_TRUE(network.IsLoaded(t));
 }
 
 TEST_F(AdNetworkTest, AVideoPausesTheGameCountsDownAndFinishesOnItsOwn) {
