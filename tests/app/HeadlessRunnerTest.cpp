@@ -96,5 +96,20 @@ TEST_F(HeadlessRunnerTest, BadCommandLineIsRefusedWithAHint) {
     EXPECT_THAT(r.output, ::testing::HasSubstr("--frames"));
 }
 
+TEST_F(HeadlessRunnerTest, TheAdsOptionTakesItsOutcomesOnly) {
+    WriteScene("hello", R"({"name": "hello", "objects": [{"id": "a"}]})");
+    struct Case {
+        std::string ads;
+        int code;
+    };
+    for (const Case& c : {Case{"finish", 0}, Case{"close", 0}, Case{"unready", 0}, Case{"sometimes", 2}}) {
+        const RunResult r = RunGame("--headless --scene hello --frames 2 --ads " + c.ads + Content());
+        EXPECT_EQ(r.code, c.code) << c.ads << ": " << r.output;
+        if (c.code != 0) {
+            EXPECT_THAT(r.output, ::testing::HasSubstr("--ads"));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bw::test
