@@ -109,11 +109,11 @@ TEST_F(LevelAnalyticsTest, AFailingServiceStopsTheStepAndIsWrittenOut) {
         {"c5", true, &SceneDirector::NextLevel, 4},  // the first completion, before the progress
         {"c5", false, &SceneDirector::BackToMenu, 4},
     };
+    AdNetwork::Instance().SetOutcome(AdOutcome::Unready);  // no interstitial on screen
     for (const Case& c : cases) {
         PlayerStats::ResetForTests();
         for (int id = 1; id <= 4; ++id) PlayerStats::AddLastPlayedLevel(id);
         SceneDirector& d = Load({.scene = c.scene});
-        Run(50);  // past any interstitial deadline so no ad interferes
         if (c.social) {
             SocialManager::Sdk().SetThrowOnCall("social down");
         } else {
