@@ -50,6 +50,8 @@ public:
 
     std::shared_ptr<const PreparedScene> Prepare(std::string_view name) override {
         prepared.emplace_back(name);
+        // A restart reloads a scene without build index by its path, which is its label here.
+        if (name.ends_with(".json")) name.remove_suffix(5);
         auto it = scenes.find(std::string(name));
         if (it != scenes.end()) return SceneFile::Parse(it->second, it->first + ".json", *templates);
         auto empty = std::make_shared<Empty>();

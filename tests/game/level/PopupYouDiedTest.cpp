@@ -180,5 +180,39 @@ TEST_F(PopupYouDiedTest, AFinishedVideoOfAnotherPlacementIsIgnored) {
     EXPECT_TRUE(ref);
 }
 
+// From a catch to a fresh attempt: a revive, a second catch whose offer times out, the results of a
+// loss, and the restart, which reloads the level with every revive back.
+TEST_F(PopupYouDiedTest, ALossAfterACatchRestartsTheLevelWithTheRevivesBack) {
+    Config::SetCampaignLivesToResurrect(2);
+    SceneDirector::livesLeft = 2;
+    PopupYouDied& first = Caught();
+    RunTo(1);
+    first.ResurrectAdsClick();
+    EndVideo(true);
+    EXPECT_EQ(SceneDirector::livesLeft, 1);
+    Run(0.5);
+
+    director->StartFight({0, 0, 0}, *director->playerControls, nullptr);
+    Run(1.55);
+    PopupYouDied* second = Find<PopupYouDied>();
+    ASSERT_NE(second, nullptr);
+    Run(0.45 + 10 + 0.35);
+    PopUpGameResults* results = Find<PopUpGameResults>();
+    ASSERT_NE(results, nullptr);
+    EXPECT_FALSE(results->levelCompleted);
+    Run(0.5);
+    results->no2xCoinsBtn->Click();
+    ASSERT_TRUE(results->restartLevelBtn->IsInteractable());
+    const std::size_t from = AnalyticsController::Service().Recorded().size();
+    results->restartLevelBtn->Click();
+    EXPECT_EQ(SceneDirector::livesLeft, 2);
+    Frame();
+    EXPECT_EQ(engine.ActiveScene().Name(), "c2");
+    EXPECT_EQ(Find<PopUpGameResults>(), nullptr);
+    Frame();
+    EXPECT_THAT(AnalyticsSince(from), ElementsAre("level_restart level_id=2", "level_start level_id=2"));
+    EXPECT_EQ(Find<SceneDirector>()->currentCoinsCount, 0);
+}
+
 }  // namespace
 }  // namespace bw::test
