@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/scene/FieldCodec.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/ButtonBinding.hpp"
 #include "engine/ui/FixedJoystick.hpp"
 #include "engine/ui/Image.hpp"
@@ -77,6 +78,13 @@ inline constexpr std::array<std::pair<std::string_view, FixedJoystick::AxisOptio
     {"Vertical", FixedJoystick::AxisOptions::Vertical},
 }};
 
+inline constexpr std::array<std::pair<std::string_view, Canvas::RenderMode>, 2> kRenderModeNames{{
+    {"ScreenSpaceOverlay", Canvas::RenderMode::ScreenSpaceOverlay},
+    {"WorldSpace", Canvas::RenderMode::WorldSpace},
+}};
+
+template <>
+struct FieldCodec<Canvas::RenderMode> : EnumFieldCodec<Canvas::RenderMode, kRenderModeNames> {};
 template <>
 struct FieldCodec<Image::Type> : EnumFieldCodec<Image::Type, kImageTypeNames> {};
 template <>
