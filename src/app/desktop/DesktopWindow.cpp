@@ -37,6 +37,8 @@ std::string InputKeyName(SDL_Keycode code) {
 }  // namespace
 
 DesktopWindow::DesktopWindow(Engine& engine, const std::string& title, int width, int height) : engine_(engine) {
+    // One finger is one touch, not also a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL video");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -63,9 +65,14 @@ DesktopWindow::DesktopWindow(Engine& engine, const std::string& title, int width
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0 && dpi > 0)
         Screen::Of(engine_).SetDpi(dpi);
     UpdateDrawableSize();
+    // A game controller is welcome but not needed.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        for (int i = 0; i < SDL_NumJoysticks() && controller_ == nullptr; ++i) OpenController(i);
+    }
 }
 
 DesktopWindow::~DesktopWindow() {
+    if (controller_ != nullptr) SDL_GameControllerClose(controller_);
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     // The whole of SDL, not just video: only a full quit lets go of its D-Bus connection.
@@ -77,8 +84,27 @@ void DesktopWindow::UpdateDrawableSize() {
     if (drawableWidth_ > 0 && drawableHeight_ > 0) Screen::Of(engine_).SetSize(drawableWidth_, drawableHeight_);
 }
 
+void DesktopWindow::OpenController(int deviceIndex) {
+    if (controller_ != nullptr || !SDL_IsGameController(deviceIndex)) return;
+    controller_ = SDL_GameControllerOpen(deviceIndex);
+}
+
+void DesktopWindow::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    UpdateDrawableSize();
+}
+
+bool DesktopWindow::TakeScreenshotRequest() {
+    const bool requested = screenshotRequested_;
+    screenshotRequested_ = false;
+    return requested;
+}
+
 void DesktopWindow::HandleKey(const SDL_KeyboardEvent& key) {
     if (key.repeat != 0) return;
+    if (key.state == SDL_PRESSED && key.keysym.sym == SDLK_F11) ToggleFullscreen();
+    if (key.state == SDL_PRESSED && key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
     std::string name = InputKeyName(key.keysym.sym);
     if (Input::IsKeyName(name)) Input::Of(engine_).SetKey(name, key.state == SDL_PRESSED);
 }
@@ -92,6 +118,38 @@ void DesktopWindow::FeedPointer(int x, int y, bool down) {
     glm::vec2 position{static_cast<float>(x) * sx, static_cast<float>(drawableHeight_) - static_cast<float>(y) * sy};
     pointerDown_ = down;
     Input::Of(engine_).SetPointer(position, down);
+}
+
+void DesktopWindow::FeedFinger(const SDL_TouchFingerEvent& finger, bool down) {
+    auto it = std::find(fingers_.begin(), fingers_.end(), finger.fingerId);
+    if (it == fingers_.end()) {
+        if (!down) return;
+        // The first free place: ids stay small and are reused, as on phones.
+        it = std::find(fingers_.begin(), fingers_.end(), SDL_FingerID(-1));
+        if (it == fingers_.end()) it = fingers_.insert(fingers_.end(), finger.fingerId);
+        else *it = finger.fingerId;
+    }
+    const int id = static_cast<int>(it - fingers_.begin());
+    // Finger positions are 0..1 across the window with y down.
+    const glm::vec2 position{finger.x * static_cast<float>(drawableWidth_),
+                             (1.0f - finger.y) * static_cast<float>(drawableHeight_)};
+    Input::Of(engine_).SetTouch(id, position, down);
+    if (!down) *it = SDL_FingerID(-1);
+}
+
+void DesktopWindow::FeedButton(Uint8 button, bool down) {
+    const char* key = nullptr;
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: key = "space"; break;
+        case SDL_CONTROLLER_BUTTON_B: key = "escape"; break;
+        case SDL_CONTROLLER_BUTTON_START: key = "return"; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: key = "up"; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = "down"; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: key = "left"; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: key = "right"; break;
+        default: return;
+    }
+    Input::Of(engine_).SetKey(key, down);
 }
 
 bool DesktopWindow::PumpEvents() {
@@ -110,12 +168,41 @@ bool DesktopWindow::PumpEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: HandleKey(event.key); break;
-            case SDL_MOUSEMOTION: FeedPointer(event.motion.x, event.motion.y, pointerDown_); break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT) FeedPointer(event.button.x, event.button.y, true);
+            case SDL_MOUSEMOTION:
+                if (event.motion.which != SDL_TOUCH_MOUSEID) FeedPointer(event.motion.x, event.motion.y, pointerDown_);
                 break;
+            case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT) FeedPointer(event.button.x, event.button.y, false);
+                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                    FeedPointer(event.button.x, event.button.y, event.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION: FeedFinger(event.tfinger, true); break;
+            case SDL_FINGERUP: FeedFinger(event.tfinger, false); break;
+            case SDL_CONTROLLERDEVICEADDED: OpenController(event.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (controller_ != nullptr &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == event.cdevice.which) {
+                    SDL_GameControllerClose(controller_);
+                    controller_ = nullptr;
+                    Input::Of(engine_).SetGamepadStick({0, 0});
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (controller_ != nullptr && (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                                               event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)) {
+                    // Stick y is up in the engine, down in SDL; the dead zone is the engine's.
+                    auto axis = [&](SDL_GameControllerAxis a) {
+                        return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(controller_, a)) / 32767.0f,
+                                          -1.0f, 1.0f);
+                    };
+                    Input::Of(engine_).SetGamepadStick(
+                        {axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)});
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                FeedButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             default: break;
         }
