@@ -1,5 +1,6 @@
 #include "app/desktop/ParticleSwarm.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -48,8 +49,10 @@ void ParticleSwarm::Build(const ParticleEffect& effect, const glm::vec3& origin,
         const float speed = effect.startSpeed * (0.5f + 0.5f * Hash(index, play + round * 7919u, 2));
         const glm::vec3 velocity = speed * glm::vec3(across * std::cos(angle), rise, across * std::sin(angle));
         const float left = 1 - a / life;
-        out.push_back({origin + velocity * a - glm::vec3(0, 0.5f * kGravity * a * a, 0), effect.startSize * (0.4f + 0.6f * left),
-                       left});
+        glm::vec3 position = origin + velocity * a - glm::vec3(0, 0.5f * kGravity * a * a, 0);
+        // What falls back settles at the height it started from (the floor, for a pickup's sparkle).
+        position.y = std::max(position.y, origin.y);
+        out.push_back({position, effect.startSize * (0.4f + 0.6f * left), left});
     }
 }
 
