@@ -278,6 +278,18 @@ TEST_F(DesktopScreenshotTest, RenderComponentsAppearWhereTheSceneCameraShowsThem
     auto white = [](Rgb c) { return c.r > 250 && c.g > 250 && c.b > 250; };
     EXPECT_EQ(picture.Count(25, 960 - 55, 115, 960 - 25, white), 90 * 30);
     EXPECT_EQ(picture.Count(125, 960 - 55, 215, 960 - 25, white), 0);
+    // The timer, filled a quarter clockwise from the top: its top right quarter only (x 420..520,
+    // y 840..940 from the top).
+    auto red = [](Rgb c) { return c.r > 250 && c.g < 5 && c.b < 5; };
+    EXPECT_EQ(picture.Count(475, 845, 515, 885, red), 40 * 40);
+    EXPECT_EQ(picture.Count(425, 845, 465, 885, red), 0);
+    EXPECT_EQ(picture.Count(475, 895, 515, 935, red), 0);
+    // Two lines of text at the top right, right-aligned, one under the other.
+    const int lineHeight = 47;  // DejaVu Sans at 40 px
+    EXPECT_GT(picture.Count(420, 20, 520, 20 + lineHeight, white), 200);
+    EXPECT_GT(picture.Count(420, 20 + lineHeight, 520, 20 + 2 * lineHeight, white), 200);
+    EXPECT_EQ(picture.Count(220, 20, 400, 20 + 2 * lineHeight, white), 0) << "nothing on the left: right-aligned";
+    EXPECT_EQ(picture.Count(420, 20 + 2 * lineHeight + 5, 520, 220, white), 0) << "no third line";
     fs::remove(shot);
 }
 
