@@ -1,7 +1,6 @@
 #include "app/desktop/SceneRenderer.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/desktop/CpuStopwatch.hpp"
 #include "app/desktop/GlProgram.hpp"
 #include "app/desktop/LineStrip.hpp"
 #include "app/desktop/PrimitiveShapes.hpp"
@@ -487,7 +487,7 @@ void SceneRenderer::DrawScene() {
 }
 
 void SceneRenderer::Render() {
-    const auto start = std::chrono::steady_clock::now();
+    const CpuStopwatch stopwatch;
     glDisable(GL_CULL_FACE);
     SetUpCamera();
     items_.clear();
@@ -500,7 +500,8 @@ void SceneRenderer::Render() {
     std::erase_if(runtime_, [](const auto& entry) { return !entry.second.used; });
     DrawShadows();
     DrawScene();
-    lastCpuSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    lastCpuSeconds_ = stopwatch.CpuSeconds();
+    lastWallSeconds_ = stopwatch.WallSeconds();
 }
 
 }  // namespace bw

@@ -63,8 +63,10 @@ public:
     const glm::vec3& CameraUp() const { return cameraUp_; }
     // The thief: the active object tagged "Player", or nullptr.
     static GameObject* FindPlayer(Engine& engine);
-    // CPU seconds the last Render took (collecting and issuing draws, not the GPU's work).
+    // CPU seconds this thread spent in the last Render (collecting and issuing draws, not the GPU's
+    // work), and the wall time it took (which includes waiting for the driver).
     double LastCpuSeconds() const { return lastCpuSeconds_; }
+    double LastWallSeconds() const { return lastWallSeconds_; }
     std::size_t LastDrawCount() const { return items_.size(); }
 
 private:
@@ -129,6 +131,7 @@ private:
     glm::vec3 clearColor_ = kClearColor;
     float viewHalfExtent_ = 10;
     double lastCpuSeconds_ = 0;
+    double lastWallSeconds_ = 0;
 };
 
 }  // namespace bw

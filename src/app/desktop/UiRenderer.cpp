@@ -1,13 +1,13 @@
 #include "app/desktop/UiRenderer.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/desktop/CpuStopwatch.hpp"
 #include "app/desktop/GlProgram.hpp"
 #include "app/desktop/SceneRenderer.hpp"
 #include "app/desktop/SpriteAtlas.hpp"
@@ -194,7 +194,8 @@ void UiRenderer::DrawQuad(const UiRect& r, const Color& color, GLuint texture, c
         r.max.x, r.max.y, u1, vTop,    l.max.x, l.max.y, r.min.x, r.min.y, u0, vBottom, l.min.x, l.min.y,
         r.max.x, r.max.y, u1, vTop,    l.max.x, l.max.y, r.min.x, r.max.y, u0, vTop,    l.min.x, l.max.y};
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(v), v);
+    // New storage for every quad: the driver need not wait for the last draw to finish with it.
+    glBufferData(GL_ARRAY_BUFFER, sizeof(v), v, GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_2D, texture);
     glUniform4f(uColor_, color.r, color.g, color.b, color.a);
     glUniform1f(uRadial_, radial);
@@ -288,7 +289,7 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& matrix, bool 
 }
 
 void UiRenderer::Render() {
-    const auto start = std::chrono::steady_clock::now();
+    const CpuStopwatch stopwatch;
     const Screen& screen = Screen::Of(engine_);
     glViewport(0, 0, screen.Width(), screen.Height());
     glDisable(GL_CULL_FACE);
@@ -329,7 +330,8 @@ void UiRenderer::Render() {
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
-    lastCpuSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    lastCpuSeconds_ = stopwatch.CpuSeconds();
+    lastWallSeconds_ = stopwatch.WallSeconds();
 }
 
 }  // namespace bw

@@ -51,7 +51,9 @@ public:
     void Render() override;
 
     std::size_t CachedTextCount() const { return texts_.size(); }
+    // As for the scene renderer: this thread's CPU seconds and the wall time of the last Render.
     double LastCpuSeconds() const { return lastCpuSeconds_; }
+    double LastWallSeconds() const { return lastWallSeconds_; }
 
 private:
     struct TextTexture {
@@ -88,6 +90,7 @@ private:
     std::vector<Graphic*> graphics_;
     std::set<std::string, std::less<>> missingSprites_;  // reported once each
     double lastCpuSeconds_ = 0;
+    double lastWallSeconds_ = 0;
 };
 
 }  // namespace bw
