@@ -322,8 +322,9 @@ void SceneRenderer::SetUpCamera() {
 void SceneRenderer::CollectFallbacks(GameObject& o, bool hasRenderer) {
     const Transform& t = o.GetTransform();
     if (o.CompareTag("Player")) {
-        // A thief in the scene's own look draws itself; otherwise it stands in red on the capsule's bottom.
-        if (o.GetComponentInChildren<Renderer>() != nullptr) return;
+        // A thief in the scene's own look draws itself, also while its model is hidden (a fight);
+        // otherwise it stands in red on the capsule's bottom.
+        if (o.GetComponentInChildren<Renderer>(true) != nullptr) return;
         HumanoidFigure::Look look;
         look.color = {kThiefColor.r, kThiefColor.g, kThiefColor.b, 1};
         look.secondaryColor = {kThiefColor.r * 0.85f, kThiefColor.g, kThiefColor.b, 1};
