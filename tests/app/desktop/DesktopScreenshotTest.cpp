@@ -41,14 +41,18 @@ namespace fs = std::filesystem;
 class VirtualDisplay {
 public:
     VirtualDisplay() {
-        for (int n = 97; n < 140 && display_ < 0; ++n)
-            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                display_ = n;
-        if (display_ < 0) {
-            reason_ = "no free X display number";
-            return;
+        // Test programs may start at the same moment and pick the same free number: a server that
+        // cannot take its number exits at once, and the next number is tried.
+        for (int n = 97; n < 140 && !ready_; ++n) {
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
+            if (!Start(n)) break;
         }
-        const std::string name = ":" + std::to_string(display_);
+        if (!ready_ && reason_.empty()) reason_ = "no free X display number";
+    }
+    // False when trying another number would not help.
+    bool Start(int n) {
+        const std::string name = ":" + std::to_string(n);
         std::vector<std::string> args = {"Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -62,24 +66,30 @@ public:
         if (spawned != 0) {
             pid_ = -1;
             reason_ = "Xvfb cannot be started (is the xvfb package installed?)";
-            return;
+            return false;
         }
         // The server is up once its socket exists; give it a bounded while.
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display_);
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
         for (int i = 0; i < 200; ++i) {
             if (fs::exists(socket)) {
+                display_ = n;
                 ready_ = true;
-                return;
+                return true;
             }
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
                 reason_ = "Xvfb exited at start-up";
-                return;
+                return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         reason_ = "Xvfb did not open its socket within 10 s";
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return false;
     }
     ~VirtualDisplay() {
         if (pid_ > 0) {
