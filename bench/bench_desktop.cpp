@@ -78,6 +78,11 @@ void BM_TestLevelFrame(benchmark::State& state) {
     scene.reset();
     atlas.reset();
 }
-BENCHMARK(BM_TestLevelFrame)->Args({540, 960})->Args({1080, 1920})->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_TestLevelFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace

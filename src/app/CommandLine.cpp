@@ -15,7 +15,8 @@ bool CommandLine::ParseWindowSize(const std::string& text, int& width, int& heig
         return error == std::errc() && end == last && out >= kMinWindowSide && out <= kMaxWindowSide;
     };
     int w = 0, h = 0;
-    if (!number(text.data(), text.data() + x, w) || !number(text.data() + x + 1, text.data() + text.size(), h))
+    if (!number(text.data(), text.data() + x, w) ||
+        !number(text.data() + x + 1, text.data() + text.size(), h))
         return false;
     width = w;
     height = h;
@@ -27,17 +28,20 @@ std::variant<Options, CommandLine::Exit> CommandLine::Parse(int argc, const char
     options.contentDir = BW_CONTENT_DIR;
     CLI::App app{"Brindlewick, a top-down stealth game", "brindlewick"};
     app.add_flag("--headless", options.headless, "Run without window or sound at a fixed 1/60 s frame");
-    app.add_option("--scene", options.scene, "Scene to load: a name from content/scenes or a path to a .json file");
+    app.add_option("--scene", options.scene,
+                   "Scene to load: a name from content/scenes or a path to a .json file");
     app.add_option("--frames", options.frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", options.seed, "Seed of the random generator");
     app.add_option("--input", options.inputPath, "Play this input script (see docs/input-scripts.md)")
         ->check(CLI::ExistingFile);
     app.add_option("--max-seconds", options.maxSeconds, "End the run at this much game time")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--screenshot", options.screenshotPath,
-                   "Windowed: run --frames fixed 1/60 s frames (default 1), save the last as this PNG and quit");
+    app.add_option(
+        "--screenshot", options.screenshotPath,
+        "Windowed: run --frames fixed 1/60 s frames (default 1), save the last as this PNG and quit");
     std::string window;
-    CLI::Option* windowOption = app.add_option("--window", window, "Windowed: size of the window as WIDTHxHEIGHT (default 540x960)");
+    CLI::Option* windowOption =
+        app.add_option("--window", window, "Windowed: size of the window as WIDTHxHEIGHT (default 540x960)");
     app.add_flag("--report", options.report, "Print a JSON summary of the level attempt at exit");
     app.add_option("--trace", options.tracePath, "Write a trace of the run as JSON lines to this file");
     app.add_option("--content", options.contentDir, "Content folder (scenes, templates)")
@@ -53,16 +57,20 @@ std::variant<Options, CommandLine::Exit> CommandLine::Parse(int argc, const char
     if (!options.headless) {
         if (options.scene.empty()) return Exit{2, "brindlewick: the windowed game needs --scene NAME|PATH"};
         if (windowOption->count() > 0 && !ParseWindowSize(window, options.windowWidth, options.windowHeight))
-            return Exit{2, "brindlewick: --window wants WIDTHxHEIGHT in pixels, each " + std::to_string(kMinWindowSide) +
-                               " to " + std::to_string(kMaxWindowSide) + ", like 540x960; got \"" + window + "\""};
+            return Exit{2, "brindlewick: --window wants WIDTHxHEIGHT in pixels, each " +
+                               std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
+                               ", like 540x960; got \"" + window + "\""};
         return options;
     }
-    if (windowOption->count() > 0) return Exit{2, "brindlewick: --window needs the window; run without --headless"};
+    if (windowOption->count() > 0)
+        return Exit{2, "brindlewick: --window needs the window; run without --headless"};
     if (!options.screenshotPath.empty())
         return Exit{2, "brindlewick: --screenshot needs the window; run without --headless"};
     if (options.scene.empty()) return Exit{2, "brindlewick: --headless needs --scene NAME|PATH"};
     if (options.frames < 0 && options.inputPath.empty() && options.maxSeconds < 0)
-        return Exit{2, "brindlewick: a headless run needs --frames N, --input FILE or --max-seconds S to know when to end"};
+        return Exit{2,
+                    "brindlewick: a headless run needs --frames N, --input FILE or --max-seconds S to know "
+                    "when to end"};
     return options;
 }
 

@@ -27,8 +27,12 @@ void DotEyes(Raster& r, float y = 0.40f, float size = 0.06f) {
     r.Fill(R::Disc(0.36f, y, size), kInk);
     r.Fill(R::Disc(0.64f, y, size), kInk);
 }
-void Smile(Raster& r, float width = 0.07f) { r.Fill(R::Arc(0.5f, 0.48f, 0.24f, width, 120, 240), kInk); }
-void Frown(Raster& r) { r.Fill(R::Arc(0.5f, 0.85f, 0.22f, 0.06f, 320, 40), kInk); }
+void Smile(Raster& r, float width = 0.07f) {
+    r.Fill(R::Arc(0.5f, 0.48f, 0.24f, width, 120, 240), kInk);
+}
+void Frown(Raster& r) {
+    r.Fill(R::Arc(0.5f, 0.85f, 0.22f, 0.06f, 320, 40), kInk);
+}
 void OpenMouth(Raster& r) {
     r.Fill(R::Minus(R::Disc(0.5f, 0.58f, 0.2f), R::Box(0, 0, 1, 0.6f)), kInk);
     r.Fill(R::Minus(R::Disc(0.5f, 0.72f, 0.1f), R::Box(0, 0, 1, 0.7f)), kRed);
@@ -66,7 +70,9 @@ void Bubble(Raster& r) {
 
 std::vector<SpriteRecipe> MakeTable() {
     std::vector<SpriteRecipe> t;
-    auto add = [&](std::string name, std::function<void(Raster&)> paint) { t.push_back({std::move(name), std::move(paint)}); };
+    auto add = [&](std::string name, std::function<void(Raster&)> paint) {
+        t.push_back({std::move(name), std::move(paint)});
+    };
     add("circle", [](Raster& r) { r.Fill(R::Disc(0.5f, 0.5f, 0.48f), kWhite); });
     add("ring", [](Raster& r) { r.Fill(R::Ring(0.5f, 0.5f, 0.48f, 0.1f), kWhite); });
     add("disc_soft", [](Raster& r) { r.Glow(0.5f, 0.5f, 0.5f, kWhite); });
@@ -91,7 +97,9 @@ std::vector<SpriteRecipe> MakeTable() {
         r.Fill(R::Polygon({0.2f, 0.35f, 0.8f, 0.35f, 0.5f, 0.9f}), Rgba{0.8f, 0.8f, 0.85f, 1});
     });
     add("crown", [](Raster& r) {
-        r.Fill(R::Polygon({0.1f, 0.8f, 0.1f, 0.3f, 0.3f, 0.55f, 0.5f, 0.2f, 0.7f, 0.55f, 0.9f, 0.3f, 0.9f, 0.8f}), kWhite);
+        r.Fill(R::Polygon(
+                   {0.1f, 0.8f, 0.1f, 0.3f, 0.3f, 0.55f, 0.5f, 0.2f, 0.7f, 0.55f, 0.9f, 0.3f, 0.9f, 0.8f}),
+               kWhite);
     });
     add("ad_video", [](Raster& r) {
         r.Fill(R::Box(0.08f, 0.2f, 0.92f, 0.8f, 0.1f), kWhite);
@@ -146,7 +154,8 @@ std::vector<SpriteRecipe> MakeTable() {
         Face(r);
         DotEyes(r);
         Frown(r);
-        r.Fill(R::Union(R::Disc(0.32f, 0.62f, 0.06f), R::Polygon({0.27f, 0.61f, 0.37f, 0.61f, 0.32f, 0.48f})), kBlue);
+        r.Fill(R::Union(R::Disc(0.32f, 0.62f, 0.06f), R::Polygon({0.27f, 0.61f, 0.37f, 0.61f, 0.32f, 0.48f})),
+               kBlue);
     });
     add("emote_evil", [](Raster& r) {
         r.Fill(R::Polygon({0.14f, 0.1f, 0.34f, 0.22f, 0.2f, 0.34f}), kRed);
@@ -274,7 +283,9 @@ std::vector<SpriteRecipe> MakeTable() {
         r.Fill(R::Ring(0.72f, 0.5f, 0.22f, 0.07f), kWhite);
     });
     // A diagonal streak of light swept over buttons.
-    add("shine", [](Raster& r) { r.Fill(R::Polygon({0.3f, 0, 0.6f, 0, 0.7f, 1, 0.4f, 1}), Rgba{1, 1, 1, 0.6f}); });
+    add("shine", [](Raster& r) {
+        r.Fill(R::Polygon({0.3f, 0, 0.6f, 0, 0.7f, 1, 0.4f, 1}), Rgba{1, 1, 1, 0.6f});
+    });
     return t;
 }
 

@@ -30,7 +30,9 @@ constexpr int kColumns = 8;
 // A transparent border inside each cell keeps neighbours from bleeding in when filtered.
 constexpr int kPadding = 2;
 
-unsigned char Byte(float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+unsigned char Byte(float v) {
+    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
@@ -65,8 +67,8 @@ int main(int argc, char** argv) {
                     p[3] = Byte(c.a);
                 }
             }
-            index << "    \"" << table[i].name << "\": [" << x0 << ", " << y0 << ", " << inner << ", " << inner << "]"
-                  << (i + 1 < table.size() ? ",\n" : "\n");
+            index << "    \"" << table[i].name << "\": [" << x0 << ", " << y0 << ", " << inner << ", "
+                  << inner << "]" << (i + 1 < table.size() ? ",\n" : "\n");
         }
         index << "  }\n}\n";
         const std::string png = (folder / "atlas.png").string();

@@ -6,8 +6,12 @@ namespace bw {
 
 CpuStopwatch::CpuStopwatch() : cpuStart_(ThreadCpuNow()), wallStart_(WallNow()) {}
 
-double CpuStopwatch::CpuSeconds() const { return ThreadCpuNow() - cpuStart_; }
-double CpuStopwatch::WallSeconds() const { return WallNow() - wallStart_; }
+double CpuStopwatch::CpuSeconds() const {
+    return ThreadCpuNow() - cpuStart_;
+}
+double CpuStopwatch::WallSeconds() const {
+    return WallNow() - wallStart_;
+}
 
 double CpuStopwatch::ThreadCpuNow() {
     timespec t{};

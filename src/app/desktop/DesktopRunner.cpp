@@ -93,7 +93,8 @@ int DesktopRunner::Run(const Options& options) {
         }
     };
     try {
-        window = std::make_unique<DesktopWindow>(engine, "Brindlewick", options.windowWidth, options.windowHeight);
+        window =
+            std::make_unique<DesktopWindow>(engine, "Brindlewick", options.windowWidth, options.windowHeight);
         if (script) {
             player = std::make_unique<ScriptPlayer>(engine, std::move(*script));
             engine.AddSystem(*player);
@@ -110,7 +111,8 @@ int DesktopRunner::Run(const Options& options) {
         engine.AddSystem(*sceneRenderer);
         uiRenderer = std::make_unique<UiRenderer>(engine, sceneRenderer.get(), atlas.get());
         engine.AddSystem(*uiRenderer);
-        ScreenCapture::Instance().SetWriter([&pendingShots](const std::string& path) { pendingShots.push_back(path); });
+        ScreenCapture::Instance().SetWriter(
+            [&pendingShots](const std::string& path) { pendingShots.push_back(path); });
 
         ManualClock fixedClock;
         DeviceClock deviceClock;

@@ -24,7 +24,9 @@ bool HasBool(const Animator& animator, const char* name) {
     return false;
 }
 
-Color Shade(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Shade(const Color& c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
 // A limb hanging from `joint`, swung by `degrees` about the x axis (positive: forward, +Z).
 glm::mat4 Limb(glm::vec3 joint, float length, float thickness, float degrees) {
@@ -84,7 +86,8 @@ void HumanoidFigure::Build(const Look& r, Gait gait, double time, std::vector<Pi
             out.push_back(leg);
         }
         Piece torso{Shape::Box, 1,
-                    upper * glm::scale(glm::translate(glm::mat4(1.0f), {0, 0.625f * h, 0}), {0.8f * w, 0.32f * h, 0.45f * w}),
+                    upper * glm::scale(glm::translate(glm::mat4(1.0f), {0, 0.625f * h, 0}),
+                                       {0.8f * w, 0.32f * h, 0.45f * w}),
                     r.color};
         out.push_back(torso);
         const float armLength = 0.36f * h, armThickness = 0.22f * w;
@@ -99,7 +102,8 @@ void HumanoidFigure::Build(const Look& r, Gait gait, double time, std::vector<Pi
     if (head) {
         const float size = 0.2f * h;
         const glm::vec3 centre{0, 0.885f * h, 0};
-        out.push_back({Shape::Sphere, 1, upper * glm::scale(glm::translate(glm::mat4(1.0f), centre), glm::vec3(size)), kSkin});
+        out.push_back({Shape::Sphere, 1,
+                       upper * glm::scale(glm::translate(glm::mat4(1.0f), centre), glm::vec3(size)), kSkin});
         // Hair or hood over the crown and the back of the head, so the face shows which way it looks.
         glm::mat4 hair = glm::translate(glm::mat4(1.0f), centre + glm::vec3(0, 0.03f * h, -0.02f * h));
         out.push_back({Shape::Sphere, 1, upper * glm::scale(hair, {size * 1.08f, size * 0.8f, size * 1.05f}),

@@ -27,7 +27,8 @@ void LineStrip::Build(const std::vector<glm::vec3>& points, float width, const g
         lastDirection = along;
         const glm::vec3 toEye = SafeNormalize(eye - points[i], {0, 1, 0});
         // Across the line and across the view: a line seen end-on has no good answer, so pick one.
-        const glm::vec3 side = SafeNormalize(glm::cross(along, toEye), SafeNormalize(glm::cross(along, {1, 0, 0}), {0, 0, 1}));
+        const glm::vec3 side =
+            SafeNormalize(glm::cross(along, toEye), SafeNormalize(glm::cross(along, {1, 0, 0}), {0, 0, 1}));
         const glm::vec3 a = points[i] - side * (width / 2), b = points[i] + side * (width / 2);
         const float v = static_cast<float>(i) / static_cast<float>(n - 1);
         vertices.push_back({a.x, a.y, a.z, toEye.x, toEye.y, toEye.z, 0, v});

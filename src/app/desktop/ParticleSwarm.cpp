@@ -47,7 +47,8 @@ void ParticleSwarm::Build(const ParticleEffect& effect, const glm::vec3& origin,
         const float rise = 0.2f + 0.8f * Hash(index, play + round * 7919u, 1);
         const float across = std::sqrt(1 - rise * rise);
         const float speed = effect.startSpeed * (0.5f + 0.5f * Hash(index, play + round * 7919u, 2));
-        const glm::vec3 velocity = speed * glm::vec3(across * std::cos(angle), rise, across * std::sin(angle));
+        const glm::vec3 velocity =
+            speed * glm::vec3(across * std::cos(angle), rise, across * std::sin(angle));
         const float left = 1 - a / life;
         glm::vec3 position = origin + velocity * a - glm::vec3(0, 0.5f * kGravity * a * a, 0);
         // What falls back settles at the height it started from (the floor, for a pickup's sparkle).

@@ -45,7 +45,8 @@ PrimitiveShapes::Shape PrimitiveShapes::Box() {
         const glm::vec3 v = glm::cross(n, u);
         const auto base = static_cast<unsigned>(s.vertices.size());
         const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        for (const auto& c : corners) Push(s, 0.5f * (n + c[0] * u + c[1] * v), n, (c[0] + 1) / 2, (c[1] + 1) / 2);
+        for (const auto& c : corners)
+            Push(s, 0.5f * (n + c[0] * u + c[1] * v), n, (c[0] + 1) / 2, (c[1] + 1) / 2);
         s.indices.insert(s.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     return s;

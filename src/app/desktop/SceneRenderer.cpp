@@ -116,10 +116,16 @@ std::unique_ptr<GpuMesh> MakeMesh(const PrimitiveShapes::Shape& shape) {
     return mesh;
 }
 
-glm::vec4 Rgba(const glm::vec3& c) { return {c, 1.0f}; }
-glm::vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 Rgba(const glm::vec3& c) {
+    return {c, 1.0f};
+}
+glm::vec4 Rgba(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
-bool Shown(const Renderer* r) { return r != nullptr && r->IsActiveAndEnabled() && !r->IsDestroyRequested(); }
+bool Shown(const Renderer* r) {
+    return r != nullptr && r->IsActiveAndEnabled() && !r->IsDestroyRequested();
+}
 
 }  // namespace
 
@@ -164,8 +170,8 @@ SceneRenderer::SceneRenderer(Engine& engine, const SpriteAtlas* atlas)
     // The sun's depth, compared in the shader (hardware filtering of the comparison softens edges).
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -234,8 +240,8 @@ void SceneRenderer::Add(DrawItem item) {
     items_.push_back(item);
 }
 
-void SceneRenderer::AddPrimitive(const std::string& shape, const glm::mat4& model, glm::vec3 size, glm::vec3 center,
-                                 const glm::vec4& color, bool casts) {
+void SceneRenderer::AddPrimitive(const std::string& shape, const glm::mat4& model, glm::vec3 size,
+                                 glm::vec3 center, const glm::vec4& color, bool casts) {
     glm::mat4 m = glm::translate(model, center);
     const GpuMesh* mesh = box_.get();
     if (shape == "sphere") {
@@ -254,15 +260,21 @@ void SceneRenderer::AddPrimitive(const std::string& shape, const glm::mat4& mode
     Add({mesh, glm::scale(m, size), color, {0, 0, 1, 1}, 0, true, casts});
 }
 
-void SceneRenderer::AddFigure(const HumanoidFigure::Look& look, const GameObject& object, const glm::mat4& model,
-                              const glm::vec4& color, bool casts) {
+void SceneRenderer::AddFigure(const HumanoidFigure::Look& look, const GameObject& object,
+                              const glm::mat4& model, const glm::vec4& color, bool casts) {
     pieces_.clear();
     HumanoidFigure::Build(look, HumanoidFigure::GaitOf(object), engine_.GetClock().GameTime(), pieces_);
     for (const HumanoidFigure::Piece& p : pieces_) {
         const GpuMesh* mesh = p.shape == HumanoidFigure::Shape::Sphere    ? sphere_.get()
                               : p.shape == HumanoidFigure::Shape::Capsule ? &Capsule(p.capsuleHeight)
                                                                           : box_.get();
-        Add({mesh, model * p.local, Rgba(p.color) * glm::vec4(1, 1, 1, color.a), {0, 0, 1, 1}, 0, true, casts});
+        Add({mesh,
+             model * p.local,
+             Rgba(p.color) * glm::vec4(1, 1, 1, color.a),
+             {0, 0, 1, 1},
+             0,
+             true,
+             casts});
     }
 }
 
@@ -279,7 +291,8 @@ void SceneRenderer::AddBillboard(const glm::vec3& position, glm::vec2 size, cons
 
 void SceneRenderer::SetUpCamera() {
     const Screen& screen = Screen::Of(engine_);
-    const float aspect = screen.Height() > 0 ? static_cast<float>(screen.Width()) / static_cast<float>(screen.Height()) : 1.0f;
+    const float aspect =
+        screen.Height() > 0 ? static_cast<float>(screen.Width()) / static_cast<float>(screen.Height()) : 1.0f;
     glm::mat4 view, projection;
     float fov = kFieldOfViewDegrees;
     if (Camera* camera = Camera::Main(engine_)) {
@@ -337,8 +350,13 @@ void SceneRenderer::CollectFallbacks(GameObject& o, bool hasRenderer) {
     if (o.GetComponent<RotableItem>() != nullptr) {
         glm::mat4 model = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
         // Flat tiles read better from above than an upright coin's edge.
-        Add({box_.get(), glm::scale(model, glm::vec3(0.55f, 0.15f, 0.55f)),
-             Rgba(o.CompareTag("Coin") ? kCoinColor : kPickupColor), {0, 0, 1, 1}, 0, true, true});
+        Add({box_.get(),
+             glm::scale(model, glm::vec3(0.55f, 0.15f, 0.55f)),
+             Rgba(o.CompareTag("Coin") ? kCoinColor : kPickupColor),
+             {0, 0, 1, 1},
+             0,
+             true,
+             true});
         return;
     }
     for (const BoxCollider* box : o.GetComponents<BoxCollider>()) {
@@ -348,9 +366,12 @@ void SceneRenderer::CollectFallbacks(GameObject& o, bool hasRenderer) {
         const glm::vec3 center = box->WorldCenter();
         const bool floor = half.y < 0.25f && center.y + half.y < 0.05f;
         glm::vec3 color = kOtherBoxColor;
-        if (floor) color = kFloorColor;
-        else if (o.CompareTag("MovingBox") || o.Layer() == 11) color = kMovingBoxColor;
-        else if (o.CompareTag("Wall") || o.Layer() == 10) color = kWallColor;
+        if (floor)
+            color = kFloorColor;
+        else if (o.CompareTag("MovingBox") || o.Layer() == 11)
+            color = kMovingBoxColor;
+        else if (o.CompareTag("Wall") || o.Layer() == 10)
+            color = kWallColor;
         const glm::mat4 model = glm::translate(glm::mat4(1.0f), center) * glm::mat4_cast(t.Rotation());
         // The floor only receives shadows: casting onto itself would speckle it.
         Add({box_.get(), glm::scale(model, 2.0f * half), Rgba(color), {0, 0, 1, 1}, 0, true, !floor});
@@ -367,7 +388,8 @@ void SceneRenderer::Collect(GameObject& o) {
             ParticleSwarm::Build(*particles, t.Position(), particles_);
             const glm::vec4 uv = SpriteUv("disc_soft");
             for (const auto& p : particles_)
-                AddBillboard(p.position, glm::vec2(p.size), Rgba(particles->color) * glm::vec4(1, 1, 1, p.alpha), uv);
+                AddBillboard(p.position, glm::vec2(p.size),
+                             Rgba(particles->color) * glm::vec4(1, 1, 1, p.alpha), uv);
             continue;
         }
         const auto* renderer = dynamic_cast<const Renderer*>(c.get());
@@ -382,7 +404,8 @@ void SceneRenderer::Collect(GameObject& o) {
                 if (!shared->Triangles().empty())
                     Add({Upload(shared), model, color, {0, 0, 1, 1}, 0, true, renderer->castShadows});
             } else {
-                AddPrimitive(filter->shape, model, filter->size, filter->center, color, renderer->castShadows);
+                AddPrimitive(filter->shape, model, filter->size, filter->center, color,
+                             renderer->castShadows);
             }
         } else if (const auto* figure = dynamic_cast<const HumanoidRenderer*>(renderer)) {
             AddFigure(HumanoidFigure::LookOf(*figure), o, model, color, renderer->castShadows);
@@ -411,7 +434,8 @@ void SceneRenderer::Collect(GameObject& o) {
                 // Lifted a hair so that a sprite on the floor does not fight with it.
                 glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.01f, 0)) * model;
                 m = glm::scale(m, glm::vec3(sprite->size.x, 1, sprite->size.y));
-                Add({floorQuad_.get(), m, tinted, uv, atlas_ != nullptr ? atlas_->Texture() : 0, false, false, true});
+                Add({floorQuad_.get(), m, tinted, uv, atlas_ != nullptr ? atlas_->Texture() : 0, false, false,
+                     true});
             }
         }
     }

@@ -24,7 +24,9 @@
 
 namespace bw {
 
-std::string SpriteAtlas::DefaultFolder() { return BW_SPRITES_DIR; }
+std::string SpriteAtlas::DefaultFolder() {
+    return BW_SPRITES_DIR;
+}
 
 SpriteAtlas::SpriteAtlas(const std::string& folder) {
     const std::filesystem::path dir(folder);
@@ -62,7 +64,9 @@ SpriteAtlas::SpriteAtlas(const std::string& folder) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-SpriteAtlas::~SpriteAtlas() { glDeleteTextures(1, &texture_); }
+SpriteAtlas::~SpriteAtlas() {
+    glDeleteTextures(1, &texture_);
+}
 
 bool SpriteAtlas::Find(const std::string& name, glm::vec4& uvRect) const {
     auto it = rects_.find(name);

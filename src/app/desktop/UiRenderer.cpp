@@ -61,7 +61,9 @@ void main() {
 
 constexpr int kFloatsPerVertex = 6;
 
-std::runtime_error TtfError(const std::string& what) { return std::runtime_error(what + ": " + TTF_GetError()); }
+std::runtime_error TtfError(const std::string& what) {
+    return std::runtime_error(what + ": " + TTF_GetError());
+}
 
 bool IsStickPicture(const Image& image, const char*& sprite) {
     const GameObject& o = image.GetGameObject();
@@ -103,7 +105,8 @@ UiRenderer::UiRenderer(Engine& engine, const SceneRenderer* scene, const SpriteA
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
     for (GLuint i = 0; i < 3; ++i) {
         glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * i * sizeof(float)));
+        glVertexAttribPointer(i, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(2 * i * sizeof(float)));
     }
     glBindVertexArray(0);
     // Plain rectangles sample a 1×1 white texture, so one shader draws both kinds.
@@ -158,19 +161,22 @@ GLuint UiRenderer::Upload(SDL_Surface* surface, int& width, int& height) {
     return texture;
 }
 
-UiRenderer::TextTexture* UiRenderer::TextureFor(const std::string& text, int pixelSize, int wrapWidth, int align,
-                                                bool outline) {
+UiRenderer::TextTexture* UiRenderer::TextureFor(const std::string& text, int pixelSize, int wrapWidth,
+                                                int align, bool outline) {
     TextKey key{text, pixelSize, wrapWidth, align, outline};
     if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
     // White glyphs, tinted by the graphic's colour when drawn. Lines break at line breaks and where
     // a word would pass the rectangle's width.
     const SDL_Color white{255, 255, 255, 255};
-    const int wrappedAlign = align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
+    const int wrappedAlign = align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                             : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                          : TTF_WRAPPED_ALIGN_RIGHT;
     auto render = [&](int outlinePixels) -> SDL_Surface* {
         TTF_Font* font = Font(pixelSize, outlinePixels);
         if (font == nullptr) return nullptr;
         TTF_SetFontWrappedAlign(font, wrappedAlign);
-        return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(wrapWidth, 0)));
+        return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                              static_cast<Uint32>(std::max(wrapWidth, 0)));
     };
     SDL_Surface* surface = render(0);
     if (surface == nullptr) return nullptr;
@@ -185,8 +191,8 @@ UiRenderer::TextTexture* UiRenderer::TextureFor(const std::string& text, int pix
     return &texts_.emplace(key, t).first->second;
 }
 
-void UiRenderer::DrawQuad(const UiRect& r, const Color& color, GLuint texture, const glm::vec4& uv, const UiRect& l,
-                          float radial) {
+void UiRenderer::DrawQuad(const UiRect& r, const Color& color, GLuint texture, const glm::vec4& uv,
+                          const UiRect& l, float radial) {
     // Pictures come top row first: the top of the quad samples the top of the uv rectangle.
     const float u0 = uv.x, u1 = uv.x + uv.z, vTop = uv.y, vBottom = uv.y + uv.w;
     const float v[6 * kFloatsPerVertex] = {
@@ -212,7 +218,8 @@ void UiRenderer::DrawImage(const Image& image) {
     std::string name = image.sprite;
     if (name.empty() && IsStickPicture(image, stick)) name = stick;
     if (!name.empty() && atlas_ != nullptr) {
-        if (atlas_->Find(name, uv)) texture = atlas_->Texture();
+        if (atlas_->Find(name, uv))
+            texture = atlas_->Texture();
         else if (missingSprites_.insert(name).second)
             DebugLog::Warning("UI: the sprite atlas has no \"{}\"; drawn as a plain rectangle", name);
     }
@@ -283,8 +290,10 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& matrix, bool 
     graphics_.clear();
     canvas.CollectGraphics(graphics_);
     for (Graphic* g : graphics_) {
-        if (const auto* image = dynamic_cast<const Image*>(g)) DrawImage(*image);
-        else if (const auto* text = dynamic_cast<const Text*>(g)) DrawText(*text, world);
+        if (const auto* image = dynamic_cast<const Image*>(g))
+            DrawImage(*image);
+        else if (const auto* text = dynamic_cast<const Text*>(g))
+            DrawText(*text, world);
     }
 }
 

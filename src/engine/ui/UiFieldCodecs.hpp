@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/scene/FieldCodec.hpp"
-#include "engine/ui/Canvas.hpp"
 #include "engine/ui/ButtonBinding.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/FixedJoystick.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Slider.hpp"

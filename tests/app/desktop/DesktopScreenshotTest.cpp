@@ -9,9 +9,9 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -44,7 +44,8 @@ public:
         // Test programs may start at the same moment and pick the same free number: a server that
         // cannot take its number exits at once, and the next number is tried.
         for (int n = 97; n < 140 && !ready_; ++n) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+                fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
                 continue;
             if (!Start(n)) break;
         }
@@ -163,7 +164,8 @@ RunResult RunGame(const std::string& display, const std::string& args) {
     // The software GL driver and the X libraries leak on their own, and the driver's modules are
     // unloaded before the leak report (their frames show as unknown), so leaks are not checked in
     // this one test: the rest of the suite checks the game's own code for them.
-    const std::string command = "DISPLAY=" + display + " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " +
+    const std::string command = "DISPLAY=" + display +
+                                " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " +
                                 std::string(BW_BINARY) + " " + args + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
@@ -192,7 +194,8 @@ TEST_F(DesktopScreenshotTest, TheTestLevelShowsFloorWallsThiefCoinsAndCounters) 
     const fs::path shot = fs::temp_directory_path() / "bw_desktop_screenshot.png";
     fs::remove(shot);
 
-    const RunResult run = RunGame(display_->Name(), "--scene test_level --frames 5 --screenshot " + shot.string());
+    const RunResult run =
+        RunGame(display_->Name(), "--scene test_level --frames 5 --screenshot " + shot.string());
     ASSERT_EQ(run.code, 0) << run.output;
     Picture picture(shot);
     ASSERT_TRUE(picture.Loaded()) << shot;
@@ -248,14 +251,16 @@ TEST_F(DesktopScreenshotTest, RenderComponentsAppearWhereTheSceneCameraShowsThem
     const fs::path shot = fs::temp_directory_path() / "bw_desktop_fixture.png";
     fs::remove(shot);
     const fs::path scene = fs::path(BW_DESKTOP_TEST_DATA) / "render_fixture.json";
-    const RunResult run = RunGame(display_->Name(), "--scene " + scene.string() + " --frames 3 --screenshot " + shot.string());
+    const RunResult run =
+        RunGame(display_->Name(), "--scene " + scene.string() + " --frames 3 --screenshot " + shot.string());
     ASSERT_EQ(run.code, 0) << run.output;
     Picture picture(shot);
     ASSERT_TRUE(picture.Loaded()) << shot;
     // Screen position of a point on the ground plane at height y.
     auto at = [](float x, float z, float y = 0) {
         const float perMetre = 480.0f / ((10.0f - y) * std::tan(30.0f * 3.14159265f / 180.0f));
-        return std::pair<int, int>{270 + static_cast<int>(x * perMetre), 480 - static_cast<int>(z * perMetre)};
+        return std::pair<int, int>{270 + static_cast<int>(x * perMetre),
+                                   480 - static_cast<int>(z * perMetre)};
     };
     auto count = [&](std::pair<int, int> p, int half, auto pred) {
         return picture.Count(p.first - half, p.second - half, p.first + half, p.second + half, pred);
@@ -298,20 +303,23 @@ TEST_F(DesktopScreenshotTest, RenderComponentsAppearWhereTheSceneCameraShowsThem
     const int lineHeight = 47;  // DejaVu Sans at 40 px
     EXPECT_GT(picture.Count(420, 20, 520, 20 + lineHeight, white), 200);
     EXPECT_GT(picture.Count(420, 20 + lineHeight, 520, 20 + 2 * lineHeight, white), 200);
-    EXPECT_EQ(picture.Count(220, 20, 400, 20 + 2 * lineHeight, white), 0) << "nothing on the left: right-aligned";
+    EXPECT_EQ(picture.Count(220, 20, 400, 20 + 2 * lineHeight, white), 0)
+        << "nothing on the left: right-aligned";
     EXPECT_EQ(picture.Count(420, 20 + 2 * lineHeight + 5, 520, 220, white), 0) << "no third line";
     fs::remove(shot);
 }
 
 TEST(DesktopCommandLineTest, ScreenshotsNeedTheWindow) {
-    const char* argv[] = {"brindlewick", "--headless", "--scene", "test_level", "--frames", "5", "--screenshot", "x.png"};
+    const char* argv[] = {"brindlewick", "--headless", "--scene",      "test_level",
+                          "--frames",    "5",          "--screenshot", "x.png"};
     auto parsed = CommandLine::Parse(8, argv);
     auto* exit = std::get_if<CommandLine::Exit>(&parsed);
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->code, 2);
     EXPECT_NE(exit->text.find("--screenshot"), std::string::npos);
 
-    const char* windowed[] = {"brindlewick", "--scene", "test_level", "--frames", "5", "--screenshot", "x.png"};
+    const char* windowed[] = {"brindlewick", "--scene",      "test_level", "--frames",
+                              "5",           "--screenshot", "x.png"};
     parsed = CommandLine::Parse(7, windowed);
     auto* options = std::get_if<Options>(&parsed);
     ASSERT_NE(options, nullptr);
@@ -327,10 +335,12 @@ TEST(DesktopCommandLineTest, WindowSizesAreCheckedWithAClearMessage) {
         int width, height;
     };
     const Case cases[] = {
-        {"540x960", true, 540, 960},   {"1080x1920", true, 1080, 1920}, {"100x8192", true, 100, 8192},
-        {"99x960", false, 0, 0},       {"540x8193", false, 0, 0},       {"540", false, 0, 0},
-        {"x960", false, 0, 0},         {"540x", false, 0, 0},           {"-540x960", false, 0, 0},
-        {"540x960x2", false, 0, 0},    {"540X960", false, 0, 0},        {"5a0x960", false, 0, 0},
+        {"540x960", true, 540, 960},   {"1080x1920", true, 1080, 1920},
+        {"100x8192", true, 100, 8192}, {"99x960", false, 0, 0},
+        {"540x8193", false, 0, 0},     {"540", false, 0, 0},
+        {"x960", false, 0, 0},         {"540x", false, 0, 0},
+        {"-540x960", false, 0, 0},     {"540x960x2", false, 0, 0},
+        {"540X960", false, 0, 0},      {"5a0x960", false, 0, 0},
         {"+540x960", false, 0, 0},     {"", false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -348,7 +358,8 @@ TEST(DesktopCommandLineTest, WindowSizesAreCheckedWithAClearMessage) {
             EXPECT_NE(exit->text.find("--window wants WIDTHxHEIGHT"), std::string::npos) << exit->text;
         }
     }
-    const char* headless[] = {"brindlewick", "--headless", "--scene", "test_level", "--frames", "1", "--window", "540x960"};
+    const char* headless[] = {"brindlewick", "--headless", "--scene",  "test_level",
+                              "--frames",    "1",          "--window", "540x960"};
     auto parsed = CommandLine::Parse(8, headless);
     auto* exit = std::get_if<CommandLine::Exit>(&parsed);
     ASSERT_NE(exit, nullptr);

@@ -6,7 +6,9 @@
 namespace bw::test {
 namespace {
 
-glm::vec3 At(const SceneVertex& v) { return {v.x, v.y, v.z}; }
+glm::vec3 At(const SceneVertex& v) {
+    return {v.x, v.y, v.z};
+}
 
 TEST(LineStripTest, ARibbonOfTheWidthAlongThePointsFacingTheEye) {
     std::vector<SceneVertex> vertices;

@@ -78,7 +78,8 @@ TEST_F(WorldSpaceCanvasTest, RenderModeIsReadFromSceneFiles) {
     auto load = [&](const char* mode) {
         TemplateLibrary templates;
         engine.LoadScene(SceneFile::Parse(
-            std::string(R"({ "name": "s", "objects": [ { "id": "c", "components": [ { "type": "RectTransform" },)") +
+            std::string(
+                R"({ "name": "s", "objects": [ { "id": "c", "components": [ { "type": "RectTransform" },)") +
                 R"({ "type": "Canvas", "renderMode": ")" + mode + R"(" } ] } ] })",
             "s.json", templates));
         engine.FinishFrame();
@@ -91,8 +92,9 @@ TEST_F(WorldSpaceCanvasTest, RenderModeIsReadFromSceneFiles) {
         load("ScreenSpaceCamera");
         ADD_FAILURE() << "loaded";
     } catch (const SceneLoadError& e) {
-        EXPECT_STREQ(e.what(), R"(s.json: object "c", field "renderMode": unknown value "ScreenSpaceCamera"; )"
-                               R"(expected one of "ScreenSpaceOverlay", "WorldSpace")");
+        EXPECT_STREQ(e.what(),
+                     R"(s.json: object "c", field "renderMode": unknown value "ScreenSpaceCamera"; )"
+                     R"(expected one of "ScreenSpaceOverlay", "WorldSpace")");
     }
 }
 
