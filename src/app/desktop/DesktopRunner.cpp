@@ -17,6 +17,7 @@
 #include "app/desktop/SpriteAtlas.hpp"
 #include "app/desktop/UiRenderer.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/log/DebugLog.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/time/DeviceClock.hpp"
@@ -26,6 +27,8 @@
 namespace bw {
 
 namespace {
+
+constexpr const char* kScreenshotKey = "f12";
 
 std::string ScreenshotName() {
     const std::time_t now = std::time(nullptr);
@@ -123,10 +126,12 @@ int DesktopRunner::Run(const Options& options) {
             engine.FinishFrame();
             while (frames < 0 || engine.GetClock().FrameCount() < frames) {
                 if (!window->PumpEvents()) break;
-                if (window->TakeScreenshotRequest()) ScreenCapture::Instance().Capture(ScreenshotName());
                 // Without a camera in the scene the thief hears the sounds.
                 AudioSystem::Of(engine).SetFallbackListener(SceneRenderer::FindPlayer(engine));
                 engine.Tick(clock);
+                // The screenshot key, read from the engine's input so that scripts can press it too.
+                if (Input::Of(engine).GetKeyDown(kScreenshotKey))
+                    ScreenCapture::Instance().Capture(ScreenshotName());
                 SavePending(pendingShots, *window);
                 if (capture && engine.GetClock().FrameCount() >= frames) {
                     std::string error;

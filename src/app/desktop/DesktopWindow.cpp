@@ -108,16 +108,9 @@ void DesktopWindow::ToggleFullscreen() {
     UpdateDrawableSize();
 }
 
-bool DesktopWindow::TakeScreenshotRequest() {
-    const bool requested = screenshotRequested_;
-    screenshotRequested_ = false;
-    return requested;
-}
-
 void DesktopWindow::HandleKey(const SDL_KeyboardEvent& key) {
     if (key.repeat != 0) return;
     if (key.state == SDL_PRESSED && key.keysym.sym == SDLK_F11) ToggleFullscreen();
-    if (key.state == SDL_PRESSED && key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
     std::string name = InputKeyName(key.keysym.sym);
     if (Input::IsKeyName(name)) Input::Of(engine_).SetKey(name, key.state == SDL_PRESSED);
 }

@@ -17,7 +17,7 @@ class Engine;
 // pointer, each finger on a touch screen as a touch (SDL's mouse made up from touches is turned
 // off, so that one finger is not routed twice), and the first game controller: its left stick as
 // the gamepad stick, A as "space", B as "escape", Start as "return", the d-pad as the arrows.
-// F11 switches between the window and full screen; F12 asks for a screenshot.
+// F11 switches between the window and full screen.
 class DesktopWindow {
 public:
     static constexpr int kDefaultWidth = 540;
@@ -35,8 +35,6 @@ public:
     void Swap();
     void ToggleFullscreen();
     bool Fullscreen() const { return fullscreen_; }
-    // Whether F12 was pressed since the last call.
-    bool TakeScreenshotRequest();
 
     int DrawableWidth() const { return drawableWidth_; }
     int DrawableHeight() const { return drawableHeight_; }
@@ -56,7 +54,6 @@ private:
     int drawableHeight_ = 0;
     bool pointerDown_ = false;
     bool fullscreen_ = false;
-    bool screenshotRequested_ = false;
     SDL_GameController* controller_ = nullptr;
     // Touch ids given to the fingers down, by their place: a finger gets the first free one.
     std::vector<SDL_FingerID> fingers_;

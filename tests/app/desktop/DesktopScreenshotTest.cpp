@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,11 +161,12 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunGame(const std::string& display, const std::string& args) {
+RunResult RunGame(const std::string& display, const std::string& args, const fs::path& folder = {}) {
     // The software GL driver and the X libraries leak on their own, and the driver's modules are
     // unloaded before the leak report (their frames show as unknown), so leaks are not checked in
     // this one test: the rest of the suite checks the game's own code for them.
-    const std::string command = "DISPLAY=" + display +
+    const std::string command = (folder.empty() ? std::string() : "cd '" + folder.string() + "' && ") +
+                                "DISPLAY=" + display +
                                 " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " +
                                 std::string(BW_BINARY) + " " + args + " 2>&1";
     RunResult result;
