@@ -218,6 +218,13 @@ const GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
         lineVertices_.push_back({points[i].x, points[i].y, points[i].z, n.x, n.y, n.z, 0, 0});
     }
     lineIndices_.assign(mesh->Triangles().begin(), mesh->Triangles().end());
+    // Vertices set after the triangles can leave indices pointing past them: draw nothing then
+    // rather than let the driver read outside the buffer.
+    for (unsigned index : lineIndices_)
+        if (index >= lineVertices_.size()) {
+            lineIndices_.clear();
+            break;
+        }
     entry.gpu->Upload(lineVertices_, lineIndices_);
     return entry.gpu.get();
 }
