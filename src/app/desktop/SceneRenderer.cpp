@@ -15,6 +15,7 @@
 #include "app/desktop/LineStrip.hpp"
 #include "app/desktop/PrimitiveShapes.hpp"
 #include "app/desktop/SpriteAtlas.hpp"
+#include "engine/log/DebugLog.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -68,10 +69,12 @@ uniform float uLit;
 uniform vec3 uLightDir;
 uniform vec3 uEye;
 uniform float uShadowTexel;
+uniform float uShadows;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 float Sunlit() {
+    if (uShadows < 0.5) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float lit = 0.0;
@@ -152,6 +155,7 @@ SceneRenderer::SceneRenderer(Engine& engine, const SpriteAtlas* atlas)
     uTexture_ = program_->Uniform("uTexture");
     uShadowMap_ = program_->Uniform("uShadowMap");
     uShadowTexel_ = program_->Uniform("uShadowTexel");
+    uShadows_ = program_->Uniform("uShadows");
     uShadowMvp_ = shadowProgram_->Uniform("uMvp");
 
     box_ = MakeMesh(PrimitiveShapes::Box());
@@ -184,6 +188,9 @@ SceneRenderer::SceneRenderer(Engine& engine, const SpriteAtlas* atlas)
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
+    shadows_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!shadows_)
+        DebugLog::Warning("Renderer: this OpenGL cannot draw the sun's shadow map; the scene has no shadows");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -450,6 +457,7 @@ void SceneRenderer::Collect(GameObject& o) {
 }
 
 void SceneRenderer::DrawShadows() {
+    if (!shadows_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glClearDepth(1.0);
@@ -486,6 +494,7 @@ void SceneRenderer::DrawScene() {
     glUniform3fv(uLightDir_, 1, glm::value_ptr(sun));
     glUniform3fv(uEye_, 1, glm::value_ptr(eye_));
     glUniform1f(uShadowTexel_, 1.0f / static_cast<float>(kShadowMapSize));
+    glUniform1f(uShadows_, shadows_ ? 1.0f : 0.0f);
     glUniform1i(uTexture_, 0);
     glUniform1i(uShadowMap_, 1);
     glActiveTexture(GL_TEXTURE1);

@@ -116,7 +116,8 @@ private:
     GLuint white_ = 0, shadowTexture_ = 0, shadowFramebuffer_ = 0;
     GLint uViewProjection_ = -1, uModel_ = -1, uLightMatrix_ = -1, uColor_ = -1, uUvRect_ = -1, uLit_ = -1,
           uLightDir_ = -1, uEye_ = -1, uTexture_ = -1, uShadowMap_ = -1, uShadowTexel_ = -1;
-    GLint uShadowMvp_ = -1;
+    GLint uShadowMvp_ = -1, uShadows_ = -1;
+    bool shadows_ = true;
 
     std::vector<DrawItem> items_;
     std::vector<HumanoidFigure::Piece> pieces_;
