@@ -47,8 +47,9 @@ public:
     // Active and enabled root world-space canvases, in registration order (the scene renderer draws
     // them with depth, so their order does not matter).
     const std::vector<Canvas*>& WorldSpaceCanvases();
-    // Whether a pointer that went down on `object`'s click handler is still held and would click it
-    // (a button shows itself pressed).
+    // Whether a pointer that went down on `object`'s click handler is still held, with no drag
+    // having cancelled its click (a button shows itself pressed). It stays pressed when the pointer
+    // slides off, as the click is then decided by where it comes up.
     bool IsPressed(const GameObject& object) const;
     // The top-most raycast target at `point` (screen pixels); nullptr over no UI.
     Graphic* RaycastTopmost(glm::vec2 point);
