@@ -24,47 +24,71 @@
 
 namespace {
 
-void BM_TestLevelFrame(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0));
-    const int height = static_cast<int>(state.range(1));
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        state.SkipWithError("no display: run under xvfb-run (see the comment at the top)");
-        return;
-    }
-    bw::AudioSystem::SetHeadless(true);
-    bw::Options options;
-    options.contentDir = BW_CONTENT_DIR;
-    options.scene = "test_level";
-    bw::GameSetup::PrepareProcess(options);
+// The game's window, renderers and the test level, ready to draw.
+struct Desktop {
     bw::Engine engine;
-    auto window = std::make_unique<bw::DesktopWindow>(engine, "bench", width, height);
-    // Frames as fast as they can be drawn, not at the display's rate.
-    SDL_GL_SetSwapInterval(0);
-    bw::GameSetup::PrepareEngine(engine, options);
-    auto atlas = std::make_unique<bw::SpriteAtlas>(bw::SpriteAtlas::DefaultFolder());
-    auto scene = std::make_unique<bw::SceneRenderer>(engine, atlas.get());
-    engine.AddSystem(*scene);
-    auto ui = std::make_unique<bw::UiRenderer>(engine, scene.get(), atlas.get());
-    engine.AddSystem(*ui);
-    engine.LoadScene(options.scene);
-    engine.FinishFrame();
+    std::unique_ptr<bw::DesktopWindow> window;
+    std::unique_ptr<bw::SpriteAtlas> atlas;
+    std::unique_ptr<bw::SceneRenderer> scene;
+    std::unique_ptr<bw::UiRenderer> ui;
     bw::ManualClock clock;
-    // Warm up: the first frames upload meshes, text and the shadow map.
-    for (int i = 0; i < 10; ++i) {
+
+    Desktop(int width, int height) {
+        bw::AudioSystem::SetHeadless(true);
+        bw::Options options;
+        options.contentDir = BW_CONTENT_DIR;
+        options.scene = "test_level";
+        bw::GameSetup::PrepareProcess(options);
+        window = std::make_unique<bw::DesktopWindow>(engine, "bench", width, height);
+        // Frames as fast as they can be drawn, not at the display's rate.
+        SDL_GL_SetSwapInterval(0);
+        bw::GameSetup::PrepareEngine(engine, options);
+        atlas = std::make_unique<bw::SpriteAtlas>(bw::SpriteAtlas::DefaultFolder());
+        scene = std::make_unique<bw::SceneRenderer>(engine, atlas.get());
+        engine.AddSystem(*scene);
+        ui = std::make_unique<bw::UiRenderer>(engine, scene.get(), atlas.get());
+        engine.AddSystem(*ui);
+        engine.LoadScene(options.scene);
+        engine.FinishFrame();
+        // Warm up: the first frames upload meshes, text and the shadow map.
+        for (int i = 0; i < 10; ++i) Frame();
+    }
+    ~Desktop() {
+        engine.RemoveSystem(*ui);
+        engine.RemoveSystem(*scene);
+        ui.reset();
+        scene.reset();
+        atlas.reset();
+    }
+    void Frame() {
         window->PumpEvents();
         engine.Tick(clock);
         window->Swap();
     }
+};
+
+bool HaveDisplay(benchmark::State& state) {
+    if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) return true;
+    state.SkipWithError("no display: run under xvfb-run (see the comment at the top)");
+    return false;
+}
+
+// Whole frames of the game: input, the engine's step, both renderers and the swap.
+void BM_TestLevelFrame(benchmark::State& state) {
+    if (!HaveDisplay(state)) return;
+    Desktop desktop(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    bw::SceneRenderer* scene = desktop.scene.get();
+    bw::UiRenderer* ui = desktop.ui.get();
     double rendererSeconds = 0, rendererWall = 0;
     std::size_t allocations = 0;
     for (auto _ : state) {
-        window->PumpEvents();
+        desktop.window->PumpEvents();
         const std::size_t before = bw::bench::Allocations();
-        engine.Tick(clock);
+        desktop.engine.Tick(desktop.clock);
         allocations += bw::bench::Allocations() - before;
         rendererSeconds += scene->LastCpuSeconds() + ui->LastCpuSeconds();
         rendererWall += scene->LastWallSeconds() + ui->LastWallSeconds();
-        window->Swap();
+        desktop.window->Swap();
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
@@ -72,12 +96,24 @@ void BM_TestLevelFrame(benchmark::State& state) {
     state.counters["renderer_wall_ms"] = rendererWall * 1000.0 / frames;
     state.counters["draws"] = static_cast<double>(scene->LastDrawCount());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
-    engine.RemoveSystem(*ui);
-    engine.RemoveSystem(*scene);
-    ui.reset();
-    scene.reset();
-    atlas.reset();
 }
+// The renderers alone drawing the same moment again and again: their allocations per frame.
+void BM_RenderersOnly(benchmark::State& state) {
+    if (!HaveDisplay(state)) return;
+    Desktop desktop(540, 960);
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const std::size_t before = bw::bench::Allocations();
+        desktop.scene->Render();
+        desktop.ui->Render();
+        allocations += bw::bench::Allocations() - before;
+        desktop.window->Swap();
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RenderersOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 BENCHMARK(BM_TestLevelFrame)
     ->Args({540, 960})
     ->Args({1080, 1920})

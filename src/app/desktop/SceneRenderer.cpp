@@ -373,9 +373,11 @@ void SceneRenderer::CollectFallbacks(GameObject& o, bool hasRenderer) {
              true});
         return;
     }
-    for (const BoxCollider* box : o.GetComponents<BoxCollider>()) {
+    // Walked in place: GetComponents would build a list for every object every frame.
+    for (const auto& component : o.Components()) {
+        const auto* box = dynamic_cast<const BoxCollider*>(component.get());
         // Triggers are invisible volumes.
-        if (!box->Enabled() || box->IsTrigger()) continue;
+        if (box == nullptr || box->IsDestroyRequested() || !box->Enabled() || box->IsTrigger()) continue;
         const glm::vec3 half = box->WorldHalfExtents();
         const glm::vec3 center = box->WorldCenter();
         const bool floor = half.y < 0.25f && center.y + half.y < 0.05f;
@@ -513,9 +515,12 @@ void SceneRenderer::DrawScene() {
     for (const DrawItem& item : items_)
         if (!item.translucent) draw(item);
     // Translucent things far to near, over the solid ones, without hiding each other.
-    std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    // (std::sort with the collection order as the last tie-break: stable without a scratch buffer.)
+    for (std::size_t i = 0; i < items_.size(); ++i) items_[i].order = i;
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.translucent != b.translucent) return !a.translucent;
-        return a.distance > b.distance;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.order < b.order;
     });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

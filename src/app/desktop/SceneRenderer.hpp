@@ -80,6 +80,7 @@ private:
         bool casts = true;
         bool translucent = false;
         float distance = 0;
+        std::size_t order = 0;
     };
     struct RuntimeMesh {
         std::weak_ptr<Mesh> owner;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -163,8 +164,10 @@ GLuint UiRenderer::Upload(SDL_Surface* surface, int& width, int& height) {
 
 UiRenderer::TextTexture* UiRenderer::TextureFor(const std::string& text, int pixelSize, int wrapWidth,
                                                 int align, bool outline) {
+    // Looked up without copying the string: a frame that shows the same texts allocates nothing.
+    const std::tuple<std::string_view, int, int, int, bool> probe{text, pixelSize, wrapWidth, align, outline};
+    if (auto it = texts_.find(probe); it != texts_.end()) return &it->second;
     TextKey key{text, pixelSize, wrapWidth, align, outline};
-    if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
     // White glyphs, tinted by the graphic's colour when drawn. Lines break at line breaks and where
     // a word would pass the rectangle's width.
     const SDL_Color white{255, 255, 255, 255};

@@ -86,7 +86,7 @@ private:
     GLuint white_ = 0;
     GLint uMatrix_ = -1, uColor_ = -1, uTexture_ = -1, uRadial_ = -1;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
-    std::map<TextKey, TextTexture> texts_;
+    std::map<TextKey, TextTexture, std::less<>> texts_;
     std::vector<Graphic*> graphics_;
     std::set<std::string, std::less<>> missingSprites_;  // reported once each
     double lastCpuSeconds_ = 0;
