@@ -26,7 +26,10 @@ struct EnumFieldCodec {
         std::string out;
         for (const auto& [name, value] : Names) {
             if (!out.empty()) out += ", ";
-            out += "\"" + std::string(name) + "\"";
+            // Appended piece by piece: GCC 12 wrongly warns (-Wrestrict) about "\"" + std::string.
+            out += '"';
+            out += name;
+            out += '"';
         }
         return out;
     }
