@@ -188,6 +188,7 @@ bool DesktopWindow::PumpEvents() {
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     pointerDown_ = false;
+                    fingers_.clear();
                     Input::Of(engine_).ReleaseAll();
                 }
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
