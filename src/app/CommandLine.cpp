@@ -1,9 +1,27 @@
 #include "app/CommandLine.hpp"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <sstream>
 
 namespace bw {
+
+bool CommandLine::ParseWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto number = [](const char* first, const char* last, int& out) {
+        if (first == last || *first < '0' || *first > '9') return false;
+        auto [end, error] = std::from_chars(first, last, out);
+        return error == std::errc() && end == last && out >= kMinWindowSide && out <= kMaxWindowSide;
+    };
+    int w = 0, h = 0;
+    if (!number(text.data(), text.data() + x, w) ||
+        !number(text.data() + x + 1, text.data() + text.size(), h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
 
 std::variant<Options, CommandLine::Exit> CommandLine::Parse(int argc, const char* const* argv) {
     Options options;
@@ -21,6 +39,9 @@ std::variant<Options, CommandLine::Exit> CommandLine::Parse(int argc, const char
     app.add_option(
         "--screenshot", options.screenshotPath,
         "Windowed: run --frames fixed 1/60 s frames (default 1), save the last as this PNG and quit");
+    std::string window;
+    CLI::Option* windowOption =
+        app.add_option("--window", window, "Windowed: size of the window as WIDTHxHEIGHT (default 540x960)");
     app.add_flag("--report", options.report, "Print a JSON summary of the level attempt at exit");
     app.add_option("--trace", options.tracePath, "Write a trace of the run as JSON lines to this file");
     app.add_option("--ads", options.ads,
@@ -43,13 +64,14 @@ std::variant<Options, CommandLine::Exit> CommandLine::Parse(int argc, const char
     }
     if (!options.headless) {
         if (options.scene.empty()) return Exit{2, "brindlewick: the windowed game needs --scene NAME|PATH"};
-        if (!options.inputPath.empty() && options.screenshotPath.empty())
-            return Exit{
-                2,
-                "brindlewick: --input plays scripts in headless runs and scripted screenshots only; add "
-                "--headless or --screenshot"};
+        if (windowOption->count() > 0 && !ParseWindowSize(window, options.windowWidth, options.windowHeight))
+            return Exit{2, "brindlewick: --window wants WIDTHxHEIGHT in pixels, each " +
+                               std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
+                               ", like 540x960; got \"" + window + "\""};
         return options;
     }
+    if (windowOption->count() > 0)
+        return Exit{2, "brindlewick: --window needs the window; run without --headless"};
     if (!options.screenshotPath.empty())
         return Exit{2, "brindlewick: --screenshot needs the window; run without --headless"};
     if (options.scene.empty()) return Exit{2, "brindlewick: --headless needs --scene NAME|PATH"};
