@@ -3,8 +3,12 @@
 #include "game/actors/ActorComponents.hpp"
 #include "game/actors/PickupAndGateComponents.hpp"
 #include "game/guards/CameraPoint.hpp"
+#include "game/guards/CameraSearch.hpp"
 #include "game/guards/EnemyControl.hpp"
+#include "game/guards/FieldOfView.hpp"
 #include "game/guards/LaserStand.hpp"
+#include "game/guards/SwitchEnemySkin.hpp"
+#include "game/guards/ViewVisual.hpp"
 #include "game/level/FightCloud.hpp"
 #include "game/level/MainCanvas.hpp"
 #include "game/level/PopUpGameResults.hpp"
@@ -19,8 +23,12 @@ namespace bw {
 void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterActorComponents(registry);
     RegisterPickupAndGateComponents(registry);
+    ViewVisual::Register(registry);
+    FieldOfView::Register(registry);
     EnemyControl::Register(registry);
+    SwitchEnemySkin::Register(registry);
     CameraPoint::Register(registry);
+    CameraSearch::Register(registry);
     LaserStand::Register(registry);
     MainCanvas::Register(registry);
     FightCloud::Register(registry);
