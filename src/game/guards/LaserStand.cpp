@@ -148,12 +148,16 @@ void LaserStand::Beam() {
     PhysicsWorld::Of(GetGameObject().GetEngine())
         .RaycastAll(start, emitter->GetTransform().Forward(), kBeamLength, hits_, PhysicsWorld::kDefaultRaycastLayers);
     glm::vec3 end = start;  // nothing to stop it: a zero-length beam
+    GameObject* guardInBeam = nullptr;
     for (const RaycastHit& hit : hits_) {
         if (hit.object == nullptr) continue;
         const bool wall = hit.object->CompareTag("Wall");
         const bool thief = hit.object->CompareTag("Player");
         const bool box = hit.object->CompareTag("MovingBox");
-        if (!wall && !thief && !box) continue;  // guards and the rest let the beam through
+        if (!wall && !thief && !box) {  // guards and the rest let the beam through
+            if (guardInBeam == nullptr && hit.object->CompareTag("Enemy")) guardInBeam = hit.object;
+            continue;
+        }
         end = hit.point;
         if (!alarm) {
             const PlayerControls* p = player.Get();
@@ -165,6 +169,10 @@ void LaserStand::Beam() {
         }
         break;
     }
+    // For replays: the moment a guard walks into the beam (it raises nothing).
+    if (guardInBeam != nullptr && !guardInBeam_.SameAs(guardInBeam))
+        TraceHook::Emit("laser_pass", {{"object", GetGameObject().Name()}, {"guard", guardInBeam->Name()}});
+    guardInBeam_ = guardInBeam;
     if (line != nullptr) {
         line->SetPosition(0, start);
         line->SetPosition(1, end);

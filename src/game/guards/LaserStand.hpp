@@ -97,6 +97,7 @@ private:
     void SetWidth(float width);
 
     std::vector<RaycastHit> hits_;
+    Ref<GameObject> guardInBeam_;
 };
 
 }  // namespace bw
