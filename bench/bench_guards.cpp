@@ -12,6 +12,7 @@
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/Mesh.hpp"
 #include "engine/scene/SceneFile.hpp"
 #include "engine/scene/TemplateLibrary.hpp"
 #include "engine/time/ManualClock.hpp"
