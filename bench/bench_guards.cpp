@@ -45,7 +45,8 @@ std::string Level(int guards) {
                                i, x, z, across ? 3.0f : 0.4f, across ? 0.4f : 3.0f);
     }
     for (int g = 0; g < guards; ++g) {
-        const float x = g == 0 ? 0.0f : random.Range(-16.0f, 16.0f), z = g == 0 ? 0.0f : random.Range(-16.0f, 16.0f);
+        const float x = g == 0 ? 0.0f : random.Range(-16.0f, 16.0f),
+                    z = g == 0 ? 0.0f : random.Range(-16.0f, 16.0f);
         const std::string path = g == 0 ? "" : fmt::format("[{}, 0, {}], [{}, 0, {}]", x, z, x + 3, z);
         objects += fmt::format(R"(,
       {{"id": "g{0}", "name": "g{0}", "tag": "Enemy", "layer": 9, "position": [{1}, 0, {2}], "components": [
@@ -78,7 +79,8 @@ struct GuardLevel {
 
 void AllocationCounters(benchmark::State& state, std::size_t allocations) {
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        static_cast<double>(allocations) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 void BM_OneGuardVision(benchmark::State& state) {

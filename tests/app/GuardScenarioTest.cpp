@@ -27,7 +27,8 @@ struct GuardRun {
     std::vector<nlohmann::json> Lines(const std::string& type, const std::string& object = {}) const {
         std::vector<nlohmann::json> out;
         for (const auto& line : trace)
-            if (line["type"] == type && (object.empty() || line.value("object", "") == object)) out.push_back(line);
+            if (line["type"] == type && (object.empty() || line.value("object", "") == object))
+                out.push_back(line);
         return out;
     }
     std::vector<std::string> Statuses(const std::string& object) const {
@@ -39,7 +40,8 @@ struct GuardRun {
         }
         return out;
     }
-    double FirstTime(const std::string& type, const std::string& object = {}, const std::string& status = {}) const {
+    double FirstTime(const std::string& type, const std::string& object = {},
+                     const std::string& status = {}) const {
         for (const auto& line : Lines(type, object))
             if (status.empty() || line.value("status", "") == status) return line["time"];
         return -1;
@@ -49,9 +51,9 @@ struct GuardRun {
 GuardRun Play(const std::string& script) {
     const fs::path trace = fs::temp_directory_path() / ("bw_guards_" + script + ".jsonl");
     const std::string content = BW_CONTENT_DIR;
-    const std::string command = std::string(BW_BINARY) + " --headless --seed 1 --report --scene guard_level --input " +
-                                content + "/solutions/" + script + ".txt --max-seconds 60 --trace " + trace.string() +
-                                " 2>&1";
+    const std::string command =
+        std::string(BW_BINARY) + " --headless --seed 1 --report --scene guard_level --input " + content +
+        "/solutions/" + script + ".txt --max-seconds 60 --trace " + trace.string() + " 2>&1";
     GuardRun run;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer{};
@@ -60,7 +62,8 @@ GuardRun Play(const std::string& script) {
         run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     if (const auto brace = run.output.find('{'); brace != std::string::npos)
-        run.report = nlohmann::json::parse(run.output.substr(brace, run.output.rfind('}') - brace + 1), nullptr, false);
+        run.report = nlohmann::json::parse(run.output.substr(brace, run.output.rfind('}') - brace + 1),
+                                           nullptr, false);
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) run.trace.push_back(nlohmann::json::parse(line));
     fs::remove(trace);
@@ -77,8 +80,9 @@ TEST(GuardScenarioTest, AWalkingThiefIsSpottedChasedAndCaughtAndOnlyTheFriendInS
     EXPECT_EQ(calls[0]["friend"], "GuardB");
     EXPECT_THAT(run.Statuses("GuardB"), ::testing::Contains("startSeekTarget"));
     EXPECT_THAT(run.Statuses("GuardC"), ElementsAre("walk")) << "in range, but behind the wall";
-    EXPECT_NEAR(run.FirstTime("status", "GuardA", "follow") - run.FirstTime("status", "GuardA", "beforeFollow"), 1.0,
-                0.02);
+    EXPECT_NEAR(
+        run.FirstTime("status", "GuardA", "follow") - run.FirstTime("status", "GuardA", "beforeFollow"), 1.0,
+        0.02);
     EXPECT_EQ(run.report["alarms"], 1);
     EXPECT_EQ(run.Lines("popup_open").size(), 1u);
 }
@@ -89,9 +93,10 @@ TEST(GuardScenarioTest, ACameraFollowsFiveSecondsAlertsItsGuardReturnsAndCountsO
     EXPECT_THAT(run.Statuses("CameraSpot"), ElementsAre("followPlayer", "backToPatrol", "patrol"));
     const double followed = run.FirstTime("status", "CameraSpot", "followPlayer");
     EXPECT_NEAR(run.FirstTime("status", "CameraSpot", "backToPatrol") - followed, 5.0, 0.02);
-    EXPECT_EQ(run.FirstTime("status", "GuardC", "beforeFollow"), followed) << "the listed guard, alerted at once";
-    EXPECT_THAT(run.Statuses("GuardC"),
-                ElementsAre("walk", "beforeFollow", "follow", "restBeforeBack", "backToLastPatrolPoint", "walk"));
+    EXPECT_EQ(run.FirstTime("status", "GuardC", "beforeFollow"), followed)
+        << "the listed guard, alerted at once";
+    EXPECT_THAT(run.Statuses("GuardC"), ElementsAre("walk", "beforeFollow", "follow", "restBeforeBack",
+                                                    "backToLastPatrolPoint", "walk"));
     EXPECT_EQ(run.Lines("alarm").size(), 1u);
     EXPECT_EQ(run.report["alarms"], 1);
     EXPECT_TRUE(run.Lines("fight").empty());

@@ -21,7 +21,9 @@ namespace bw {
 
 namespace {
 
-glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 ToVec(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 }  // namespace
 
@@ -35,7 +37,8 @@ void CameraPoint::Awake() {
     sceneDirector = engine.FindObjectOfType<SceneDirector>();
     playerControls = engine.FindObjectOfType<PlayerControls>();
     waypointsTraveler = GetComponent<WaypointTraveller>();
-    if (SpriteRenderer* sprite = spriteRenderer.Get()) sprite->SetTint(ViewVisual::GetColorByName("blue").ToColor());
+    if (SpriteRenderer* sprite = spriteRenderer.Get())
+        sprite->SetTint(ViewVisual::GetColorByName("blue").ToColor());
     // Checked last: a camera without guards still sweeps and detects, it just alerts nobody.
     if (attentionTargets.empty()) DebugLog::Error("Add Enemies to CameraPoint " + GetGameObject().Name());
 }
@@ -58,9 +61,13 @@ void CameraPoint::ChangeColor(const std::string& color) {
         end, kColorTime, Ref<Object>(&sprite->GetGameObject()));
 }
 
-void CameraPoint::OnTriggerEnter(Collider& other) { Detect(other); }
+void CameraPoint::OnTriggerEnter(Collider& other) {
+    Detect(other);
+}
 
-void CameraPoint::OnTriggerStay(Collider& other) { Detect(other); }
+void CameraPoint::OnTriggerStay(Collider& other) {
+    Detect(other);
+}
 
 void CameraPoint::Detect(Collider& other) {
     if (!other.GetGameObject().CompareTag("Player")) return;
@@ -80,7 +87,8 @@ void CameraPoint::FollowTarget(GameObject& toFollow) {
     lastPatrolPosition = GetTransform().Position();
     if (WaypointTraveller* traveller = waypointsTraveler.Get()) traveller->SetEnabled(false);
     endFollowAt = Time() + followTime;
-    TraceHook::Emit("camera_alert", {{"object", GetGameObject().Name()}, {"guards", attentionTargets.size()}});
+    TraceHook::Emit("camera_alert",
+                    {{"object", GetGameObject().Name()}, {"guards", attentionTargets.size()}});
     PlayerControls* player = playerControls.Get();
     if (player == nullptr) return;
     // Each guard decides for itself whether it reacts.

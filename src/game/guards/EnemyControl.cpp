@@ -36,7 +36,9 @@ void PlaySound(const Ref<AudioSource>& sound) {
     if (AudioSource* source = sound.Get()) source->Play();
 }
 
-double PatrolSmileGap() { return Random::Global().Range(kPatrolSmileGapMin, kPatrolSmileGapMax + 1); }
+double PatrolSmileGap() {
+    return Random::Global().Range(kPatrolSmileGapMin, kPatrolSmileGapMax + 1);
+}
 
 }  // namespace
 
@@ -65,7 +67,8 @@ void EnemyControl::ChangeStatus(const std::string& newStatus) {
 }
 
 bool EnemyControl::CanFindPlayer() const {
-    return Time() > canNextFind && (status_.Is("walk") || status_.Is("seekTarget") || status_.Is("seekRotations"));
+    return Time() > canNextFind &&
+           (status_.Is("walk") || status_.Is("seekTarget") || status_.Is("seekRotations"));
 }
 
 bool EnemyControl::AlarmStatus() const {
@@ -79,7 +82,8 @@ bool EnemyControl::CanCallForHelp(const EnemyControl& friendGuard) const {
     const glm::vec3 offset = friendGuard.GetTransform().Position() - from;
     const float distance = glm::length(offset);
     if (distance > view->viewRadius * helpSeekCoeff) return false;
-    auto hit = PhysicsWorld::Of(GetGameObject().GetEngine()).Raycast(from, offset, distance, view->obstacleMask);
+    auto hit =
+        PhysicsWorld::Of(GetGameObject().GetEngine()).Raycast(from, offset, distance, view->obstacleMask);
     return !hit.has_value();
 }
 
@@ -112,7 +116,8 @@ void EnemyControl::FoundTarget(PlayerControls& playerControls, bool withFriends)
             EnemyControl* friendGuard = other.Get();
             if (friendGuard == nullptr || friendGuard == this || !friendGuard->status_.Is("walk")) continue;
             if (!CanCallForHelp(*friendGuard)) continue;
-            TraceHook::Emit("help_call", {{"object", GetGameObject().Name()}, {"friend", friendGuard->GetGameObject().Name()}});
+            TraceHook::Emit("help_call", {{"object", GetGameObject().Name()},
+                                          {"friend", friendGuard->GetGameObject().Name()}});
             friendGuard->HelpFindTarget(playerPosition);
         }
     }
@@ -151,8 +156,10 @@ void EnemyControl::StartSeekRotate() {
     startSeekRotateAt = Time() + seekHelpRotateTime;
     TweenManager& tweens = GetGameObject().GetEngine().Tweens();
     rotationSequence = tweens.CreateSequence(&GetGameObject());
-    rotationSequence.Append(TransformTweens::LookAt(tweens, GetTransform(), seekTargetLastPos, kSeekTurnTime));
-    rotationSequence.Append(TransformTweens::LookAt(tweens, GetTransform(), seekTargetLastPos, kSeekHoldTime));
+    rotationSequence.Append(
+        TransformTweens::LookAt(tweens, GetTransform(), seekTargetLastPos, kSeekTurnTime));
+    rotationSequence.Append(
+        TransformTweens::LookAt(tweens, GetTransform(), seekTargetLastPos, kSeekHoldTime));
     rotationSequence.OnComplete([this] {
         if (status_.Is("seekRotations")) StopFollow();
     });

@@ -88,7 +88,7 @@ public:
     Ref<AudioSource> stepSound;
     Ref<AudioSource> voiceSound;
     Ref<AudioSource> backVoiceSound;
-    const std::array<std::string, 6> stepStatuses{"walk",     "follow",  "startSeekTarget",
+    const std::array<std::string, 6> stepStatuses{"walk",       "follow",  "startSeekTarget",
                                                   "seekTarget", "seeking", "backToLastPatrolPoint"};
 
     void Awake() override;

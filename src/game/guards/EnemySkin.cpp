@@ -2,7 +2,9 @@
 
 namespace bw {
 
-std::string FieldCodec<enemySkin>::TypeName() { return "{ head: @id, body: @id }"; }
+std::string FieldCodec<enemySkin>::TypeName() {
+    return "{ head: @id, body: @id }";
+}
 
 std::string FieldCodec<enemySkin>::Check(const nlohmann::ordered_json& value, const FieldContext& context) {
     if (!value.is_object()) return "expected an object, got " + JsonKind(value);

@@ -25,7 +25,9 @@ constexpr float kZeroPointSqr = 1e-10f;
 constexpr const char* kWallTag = "Wall";
 constexpr const char* kPlayerTag = "Player";
 
-bool IsZero(const glm::vec3& p) { return glm::dot(p, p) < kZeroPointSqr; }
+bool IsZero(const glm::vec3& p) {
+    return glm::dot(p, p) < kZeroPointSqr;
+}
 
 // Unsigned angle between two directions in degrees; 0 when either has no length.
 float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
@@ -55,9 +57,13 @@ void FieldOfView::Awake() {
     playerControls = GetGameObject().GetEngine().FindObjectOfType<PlayerControls>();
 }
 
-void FieldOfView::Update() { FindPlayer(); }
+void FieldOfView::Update() {
+    FindPlayer();
+}
 
-void FieldOfView::LateUpdate() { DrawFieldOfView(); }
+void FieldOfView::LateUpdate() {
+    DrawFieldOfView();
+}
 
 void FieldOfView::FindPlayer() {
     EnemyControl* guard = enemyControl.Get();
@@ -96,7 +102,8 @@ glm::vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) co
 ViewCastInfo FieldOfView::ViewCast(float globalAngle) {
     const glm::vec3 dir = DirFromAngle(globalAngle, true);
     const glm::vec3 origin = GetTransform().Position();
-    if (auto hit = PhysicsWorld::Of(GetGameObject().GetEngine()).Raycast(origin, dir, viewRadius, obstacleMask))
+    if (auto hit =
+            PhysicsWorld::Of(GetGameObject().GetEngine()).Raycast(origin, dir, viewRadius, obstacleMask))
         return {true, hit->point, hit->distance, globalAngle};
     return {false, origin + dir * viewRadius, viewRadius, globalAngle};
 }
@@ -151,7 +158,8 @@ void FieldOfView::DrawFieldOfView() {
     std::vector<glm::vec3> vertices(vertexCount);
     std::vector<int> triangles((vertexCount - 2) * 3);
     vertices[0] = glm::vec3(0.0f);
-    for (std::size_t k = 0; k < viewPoints_.size(); ++k) vertices[k + 1] = self.InverseTransformPoint(viewPoints_[k]);
+    for (std::size_t k = 0; k < viewPoints_.size(); ++k)
+        vertices[k + 1] = self.InverseTransformPoint(viewPoints_[k]);
     for (std::size_t k = 0; k + 2 < vertexCount; ++k) {
         triangles[k * 3] = 0;
         triangles[k * 3 + 1] = static_cast<int>(k + 1);
@@ -178,10 +186,11 @@ void FieldOfView::Register(ComponentRegistry& registry) {
             const float angle = NumberField(c, "viewAngle");
             const float resolution = NumberField(c, "meshResolution");
             if (StepCount(angle, resolution) >= 1) return {};
-            return {"meshResolution",
-                    fmt::format("viewAngle {} × meshResolution {} rounds to {} steps; the cone needs at least "
-                                "one step",
-                                angle, resolution, StepCount(angle, resolution))};
+            return {
+                "meshResolution",
+                fmt::format("viewAngle {} × meshResolution {} rounds to {} steps; the cone needs at least "
+                            "one step",
+                            angle, resolution, StepCount(angle, resolution))};
         });
 }
 

@@ -59,11 +59,14 @@ void LaserStand::Awake() {
     // second; it loops while an alarm is on and rests paused otherwise.
     rotation = tweens.CreateSequence(&GetGameObject());
     if (GameObject* s = siren.Get()) {
-        rotation.Append(TransformTweens::Rotate(tweens, s->GetTransform(), {0.0f, 180.0f, 0.0f}, kSirenHalfTurnTime));
-        rotation.Append(TransformTweens::Rotate(tweens, s->GetTransform(), {0.0f, 360.0f, 0.0f}, kSirenHalfTurnTime));
+        rotation.Append(
+            TransformTweens::Rotate(tweens, s->GetTransform(), {0.0f, 180.0f, 0.0f}, kSirenHalfTurnTime));
+        rotation.Append(
+            TransformTweens::Rotate(tweens, s->GetTransform(), {0.0f, 360.0f, 0.0f}, kSirenHalfTurnTime));
     }
     for (std::size_t i = 0; i < 2 && i < lights.size(); ++i)
-        if (LineRenderer* light = lights[i].Get()) rotation.Join(FadeTo(tweens, *light, kBlue, kSirenHalfTurnTime));
+        if (LineRenderer* light = lights[i].Get())
+            rotation.Join(FadeTo(tweens, *light, kBlue, kSirenHalfTurnTime));
     rotation.SetLoops(-1, LoopType::Restart).SetEase(Ease::Linear).Pause();
 
     for (const Ref<LineRenderer>& light : lights) {
@@ -114,7 +117,9 @@ void LaserStand::Switch() {
         lineSize = originLineSize;
         PlaySound(turnOnSound);
         TraceHook::Emit("laser_switch", {{"object", GetGameObject().Name()}, {"on", false}});
-        tweens.To([this] { return lineSize; }, [this](const float& v) { SetWidth(v); }, 0.0f, kSwitchTime, target)
+        tweens
+            .To([this] { return lineSize; }, [this](const float& v) { SetWidth(v); }, 0.0f, kSwitchTime,
+                target)
             .OnComplete([this] {
                 enabled = false;
                 nowEnablingDisabling = false;
@@ -126,8 +131,9 @@ void LaserStand::Switch() {
         nextDisable = Time() + enableTime + kSwitchTime;
         PlaySound(turnOffSound);
         TraceHook::Emit("laser_switch", {{"object", GetGameObject().Name()}, {"on", true}});
-        tweens.To([this] { return lineSize; }, [this](const float& v) { SetWidth(v); }, originLineSize, kSwitchTime,
-                  target)
+        tweens
+            .To([this] { return lineSize; }, [this](const float& v) { SetWidth(v); }, originLineSize,
+                kSwitchTime, target)
             .OnComplete([this] { nowEnablingDisabling = false; });
     }
 }
@@ -146,7 +152,8 @@ void LaserStand::Beam() {
         return;
     }
     PhysicsWorld::Of(GetGameObject().GetEngine())
-        .RaycastAll(start, emitter->GetTransform().Forward(), kBeamLength, hits_, PhysicsWorld::kDefaultRaycastLayers);
+        .RaycastAll(start, emitter->GetTransform().Forward(), kBeamLength, hits_,
+                    PhysicsWorld::kDefaultRaycastLayers);
     glm::vec3 end = start;  // nothing to stop it: a zero-length beam
     GameObject* guardInBeam = nullptr;
     for (const RaycastHit& hit : hits_) {

@@ -18,8 +18,8 @@ class HideSkin;
 class SwitchEnemySkin final : public Behaviour {
 public:
     Ref<EnemyControl> enemyControl;
-    Ref<GameObject> maleBp;         // scene; not used
-    std::vector<enemySkin> skins;   // scene; look 0 is the one shown as placed
+    Ref<GameObject> maleBp;        // scene; not used
+    std::vector<enemySkin> skins;  // scene; look 0 is the one shown as placed
     Ref<GameObject> activeHead;
     Ref<GameObject> activeBody;
     Ref<HideSkin> hideSkin;

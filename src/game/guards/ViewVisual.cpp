@@ -20,16 +20,20 @@ struct NamedColor {
 
 // The warm "red" is meant: an alarmed cone reads orange-brown, not signal red.
 constexpr NamedColor kColors[] = {
-    {"blue", Color32(81, 116, 173, 190)},   {"red", Color32(173, 114, 81, 190)},
-    {"yellow", Color32(173, 171, 81, 190)}, {"green", Color32(80, 150, 40, 190)},
+    {"blue", Color32(81, 116, 173, 190)},       {"red", Color32(173, 114, 81, 190)},
+    {"yellow", Color32(173, 171, 81, 190)},     {"green", Color32(80, 150, 40, 190)},
     {"transparent", Color32(255, 255, 255, 0)},
 };
 
-glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 ToVec(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 }  // namespace
 
-void ViewVisual::Awake() { meshRenderer = GetComponent<MeshRenderer>(); }
+void ViewVisual::Awake() {
+    meshRenderer = GetComponent<MeshRenderer>();
+}
 
 Color32 ViewVisual::GetColorByName(const std::string& color) {
     for (const NamedColor& entry : kColors)

@@ -27,15 +27,21 @@ protected:
             g.path = {{g.x, g.z}};
             for (const auto& o : Guard(g)) extra.push_back(o);
         }
-        extra.push_back({{"id", "spot"}, {"name", "Spot"}, {"layer", 12}, {"position", {0, 0.05, 0}},
-                         {"components",
-                          {{{"type", "SphereCollider"}, {"radius", 1.0}, {"isTrigger", true}},
-                           {{"type", "WaypointTraveller"}, {"waypoints", {{0, 0.05, 0}, {6, 0.05, 0}}}, {"speed", 1.0}},
-                           {{"type", "SpriteRenderer"}, {"sprite", "spot"}},
-                           {{"type", "CameraPoint"}, {"spriteRenderer", "@spot:SpriteRenderer"},
-                            {"attentionTargets", withGuards ? nlohmann::json::array({"@g1:EnemyControl"})
-                                                            : nlohmann::json::array()}}}}});
-        extra.push_back({{"id", "head"}, {"position", {0, 3, -4}},
+        extra.push_back(
+            {{"id", "spot"},
+             {"name", "Spot"},
+             {"layer", 12},
+             {"position", {0, 0.05, 0}},
+             {"components",
+              {{{"type", "SphereCollider"}, {"radius", 1.0}, {"isTrigger", true}},
+               {{"type", "WaypointTraveller"}, {"waypoints", {{0, 0.05, 0}, {6, 0.05, 0}}}, {"speed", 1.0}},
+               {{"type", "SpriteRenderer"}, {"sprite", "spot"}},
+               {{"type", "CameraPoint"},
+                {"spriteRenderer", "@spot:SpriteRenderer"},
+                {"attentionTargets",
+                 withGuards ? nlohmann::json::array({"@g1:EnemyControl"}) : nlohmann::json::array()}}}}});
+        extra.push_back({{"id", "head"},
+                         {"position", {0, 3, -4}},
                          {"components", {{{"type", "CameraSearch"}, {"cameraPoint", "@spot:CameraPoint"}}}}});
         LoadGuards(extra);
         spot = engine.FindObjectOfType<CameraPoint>();

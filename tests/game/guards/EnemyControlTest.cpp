@@ -24,7 +24,8 @@ protected:
         GuardFixture::SetUp();
         Random::Global().Seed(3);
         statusId = TraceHook::Emitted().Add([this](const std::string& type, const nlohmann::ordered_json& f) {
-            if (type == "status") statuses.push_back(f["object"].get<std::string>() + " " + f["status"].get<std::string>());
+            if (type == "status")
+                statuses.push_back(f["object"].get<std::string>() + " " + f["status"].get<std::string>());
         });
     }
     void TearDown() override {
@@ -119,8 +120,10 @@ TEST_F(EnemyControlTest, AChaseRunsOutThenTheGuardRestsReturnsTurnsAndPatrolsAga
     EXPECT_EQ(g.GetStatus(), "backToLastPatrolPoint");
     EXPECT_TRUE(g.navigationAgent->Enabled());
     ASSERT_TRUE(RunUntil([&] { return g.GetStatus() == "walk"; }, 6));
-    EXPECT_LT(glm::distance(g.GetTransform().Position() * glm::vec3(1, 0, 1), left * glm::vec3(1, 0, 1)), 0.3f);
-    EXPECT_GT(std::abs(glm::dot(g.GetTransform().Rotation(), leftFacing)), 0.99f) << "turned about as it left";
+    EXPECT_LT(glm::distance(g.GetTransform().Position() * glm::vec3(1, 0, 1), left * glm::vec3(1, 0, 1)),
+              0.3f);
+    EXPECT_GT(std::abs(glm::dot(g.GetTransform().Rotation(), leftFacing)), 0.99f)
+        << "turned about as it left";
     Run(0.9);
     // One turn started on every frame of the half second of arrival, each ending in BackToPatrol.
     EXPECT_GE(Count("g1 walk"), 1 + 25);

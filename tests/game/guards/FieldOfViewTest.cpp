@@ -9,8 +9,8 @@
 #include "engine/object/SceneLoadError.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "game/guards/ViewVisual.hpp"
 #include "game/guards/GuardFixture.hpp"
+#include "game/guards/ViewVisual.hpp"
 
 namespace bw::test {
 namespace {
@@ -52,7 +52,9 @@ TEST_F(FieldOfViewTest, DetectionTakesAngleRangeAndHeightIn3D) {
         {{0, 0, 6}, true, "exactly at the view radius"},
         {{0, 0, 6.05f}, false, "just beyond the view radius"},
         {{4 * std::sin(0.7679449f), 0, 4 * std::cos(0.7679449f)}, true, "44 degrees off"},
-        {{-4 * std::sin(0.7853982f), 0, 4 * std::cos(0.7853982f)}, false, "45 degrees off, half the view angle"},
+        {{-4 * std::sin(0.7853982f), 0, 4 * std::cos(0.7853982f)},
+         false,
+         "45 degrees off, half the view angle"},
         {{0, 0, -3}, false, "behind"},
         {{0, 3, 5}, true, "above, inside the 3D cone and range"},
         {{0, 4, 3}, false, "above: ahead on the floor plan but 53 degrees up"},
@@ -63,9 +65,9 @@ TEST_F(FieldOfViewTest, DetectionTakesAngleRangeAndHeightIn3D) {
 }
 
 TEST_F(FieldOfViewTest, WallsHideTheThiefAndEverythingElseIsLookedThrough) {
-    LoadCone(nlohmann::json::array({Box("wall", "Wall", 3, 3, 2, 0.4f), Box("crate", "Untagged", -3, 3, 2, 0.4f, 0),
-                                    Box("otherGuard", "Enemy", 0, 2, 0.6f, 0.6f, 9),
-                                    Box("backWall", "Wall", 0, 5.5f, 2, 0.4f)}));
+    LoadCone(nlohmann::json::array(
+        {Box("wall", "Wall", 3, 3, 2, 0.4f), Box("crate", "Untagged", -3, 3, 2, 0.4f, 0),
+         Box("otherGuard", "Enemy", 0, 2, 0.6f, 0.6f, 9), Box("backWall", "Wall", 0, 5.5f, 2, 0.4f)}));
     EXPECT_FALSE(Sees({3, 0.3f, 4.5f})) << "a wall in between";
     EXPECT_TRUE(Sees({-3, 0.3f, 4.5f})) << "a crate in between";
     EXPECT_TRUE(Sees({0, 0.3f, 4})) << "a guard in between, a wall behind the thief";
@@ -89,7 +91,7 @@ TEST_F(FieldOfViewTest, TheGuardDecidesWhetherItMayDetectAndOnlyThenIsTheRayCast
 
 TEST_F(FieldOfViewTest, OpenFloorGivesAFanOfRimPointsOnTheViewCircleInTheGuardsSpace) {
     GuardSpec spec;
-    spec.yaw = 90;  // local space: the fan looks the same whichever way the guard faces
+    spec.yaw = 90;               // local space: the fan looks the same whichever way the guard faces
     spec.meshResolution = 0.1f;  // 90 × 0.1 = 9 steps, 10 rays
     LoadCone({}, spec);
     view->DrawFieldOfView();
@@ -103,7 +105,8 @@ TEST_F(FieldOfViewTest, OpenFloorGivesAFanOfRimPointsOnTheViewCircleInTheGuardsS
         EXPECT_NEAR(angle, -45.0f + 10.0f * static_cast<float>(i), 1e-3f) << "left to right, " << i;
     }
     const auto& t = view->viewMesh->Triangles();
-    EXPECT_EQ((std::vector<int>{t[0], t[1], t[2], t[24], t[25], t[26]}), (std::vector<int>{0, 1, 2, 0, 9, 10}));
+    EXPECT_EQ((std::vector<int>{t[0], t[1], t[2], t[24], t[25], t[26]}),
+              (std::vector<int>{0, 1, 2, 0, 9, 10}));
     EXPECT_EQ(view->viewMesh->name, "View Mesh");
 }
 
@@ -179,7 +182,8 @@ TEST_F(FieldOfViewTest, AConeWithoutAStepIsRejectedWhenTheSceneLoads) {
         LoadCone({}, spec);
         FAIL() << "loaded";
     } catch (const SceneLoadError& e) {
-        EXPECT_NE(std::string(e.what()).find("object \"g1\", field \"meshResolution\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("object \"g1\", field \"meshResolution\""), std::string::npos)
+            << e.what();
         EXPECT_NE(std::string(e.what()).find("at least one step"), std::string::npos) << e.what();
     }
 }
@@ -189,8 +193,10 @@ TEST(ViewVisualTest, ColourTableAndItsError) {
         const char* name;
         Color32 color;
     };
-    const Case cases[] = {{"blue", {81, 116, 173, 190}},   {"red", {173, 114, 81, 190}},
-                          {"yellow", {173, 171, 81, 190}}, {"green", {80, 150, 40, 190}},
+    const Case cases[] = {{"blue", {81, 116, 173, 190}},
+                          {"red", {173, 114, 81, 190}},
+                          {"yellow", {173, 171, 81, 190}},
+                          {"green", {80, 150, 40, 190}},
                           {"transparent", {255, 255, 255, 0}}};
     for (const Case& c : cases) EXPECT_EQ(ViewVisual::GetColorByName(c.name), c.color) << c.name;
     for (const char* bad : {"Blue", "RED", "", "purple"}) {

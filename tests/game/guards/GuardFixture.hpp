@@ -39,30 +39,49 @@ protected:
         nlohmann::json path = nlohmann::json::array();
         for (auto [x, z] : g.path) path.push_back({x, 0, z});
         nlohmann::json components = nlohmann::json::array();
-        if (g.agent) components.push_back({{"type", "NavMeshAgent"}, {"stoppingDistance", 0.2}, {"speed", g.runSpeed}});
+        if (g.agent)
+            components.push_back(
+                {{"type", "NavMeshAgent"}, {"stoppingDistance", 0.2}, {"speed", g.runSpeed}});
         components.push_back({{"type", "WaypointTraveller"}, {"waypoints", path}, {"speed", 1.5}});
         components.push_back({{"type", "HideSkin"}, {"skinsToHide", {"@" + g.id + "-body"}}});
-        components.push_back({{"type", "EnemyControl"}, {"followTime", g.followTime}, {"runSpeed", g.runSpeed},
+        components.push_back({{"type", "EnemyControl"},
+                              {"followTime", g.followTime},
+                              {"runSpeed", g.runSpeed},
                               {"viewVisual", "@" + g.id + "-cone:ViewVisual"},
                               {"smileController", "@" + g.id + "-bubble:SmileController"}});
-        components.push_back({{"type", "FieldOfView"}, {"viewRadius", g.viewRadius}, {"viewAngle", g.viewAngle},
-                              {"obstacleMask", kWallMask}, {"meshResolution", g.meshResolution},
+        components.push_back({{"type", "FieldOfView"},
+                              {"viewRadius", g.viewRadius},
+                              {"viewAngle", g.viewAngle},
+                              {"obstacleMask", kWallMask},
+                              {"meshResolution", g.meshResolution},
                               {"edgeResolveIterations", g.edgeResolveIterations},
                               {"edgeDstThreshold", g.edgeDstThreshold},
                               {"viewMeshFilter", "@" + g.id + "-cone:MeshFilter"}});
         return nlohmann::json::array(
-            {{{"id", g.id}, {"name", g.id}, {"tag", "Enemy"}, {"layer", 9}, {"position", {g.x, 0, g.z}},
-              {"rotation", {0, g.yaw, 0}}, {"components", components}},
-             {{"id", g.id + "-cone"}, {"parent", "@" + g.id},
-              {"components", {{{"type", "MeshFilter"}}, {{"type", "MeshRenderer"}}, {{"type", "ViewVisual"}}}}},
-             {{"id", g.id + "-bubble"}, {"parent", "@" + g.id}, {"position", {0, 2.2, 0}},
+            {{{"id", g.id},
+              {"name", g.id},
+              {"tag", "Enemy"},
+              {"layer", 9},
+              {"position", {g.x, 0, g.z}},
+              {"rotation", {0, g.yaw, 0}},
+              {"components", components}},
+             {{"id", g.id + "-cone"},
+              {"parent", "@" + g.id},
+              {"components",
+               {{{"type", "MeshFilter"}}, {{"type", "MeshRenderer"}}, {{"type", "ViewVisual"}}}}},
+             {{"id", g.id + "-bubble"},
+              {"parent", "@" + g.id},
+              {"position", {0, 2.2, 0}},
               {"components", {{{"type", "SmileController"}}}}},
              {{"id", g.id + "-body"}, {"parent", "@" + g.id}}});
     }
 
-    static nlohmann::json Box(const std::string& id, const std::string& tag, float x, float z, float sx, float sz,
-                              int layer = kWallLayer) {
-        return {{"id", id}, {"tag", tag}, {"layer", layer}, {"position", {x, 0.9, z}},
+    static nlohmann::json Box(const std::string& id, const std::string& tag, float x, float z, float sx,
+                              float sz, int layer = kWallLayer) {
+        return {{"id", id},
+                {"tag", tag},
+                {"layer", layer},
+                {"position", {x, 0.9, z}},
                 {"components", {{{"type", "BoxCollider"}, {"size", {sx, 2.2, sz}}}}}};
     }
 
@@ -95,7 +114,9 @@ protected:
             if (e->GetGameObject().Name() == name) return *e;
         throw std::logic_error("no guard " + name);
     }
-    FieldOfView& ViewOf(const std::string& name) const { return *GuardNamed(name).GetComponent<FieldOfView>(); }
+    FieldOfView& ViewOf(const std::string& name) const {
+        return *GuardNamed(name).GetComponent<FieldOfView>();
+    }
 
     void PlaceThief(glm::vec3 p) {
         thief->GetTransform().SetPosition(p);

@@ -1,10 +1,10 @@
 // The shipped guard, camera and laser templates load, wire themselves up and work in a level.
 #include <gtest/gtest.h>
 
-#include "engine/scene/Template.hpp"
-#include "engine/scene/FileSceneSource.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/Mesh.hpp"
+#include "engine/scene/FileSceneSource.hpp"
+#include "engine/scene/Template.hpp"
 #include "game/actors/HideSkin.hpp"
 #include "game/guards/CameraPoint.hpp"
 #include "game/guards/GuardFixture.hpp"
@@ -31,7 +31,8 @@ TEST_F(GuardTemplatesTest, AGuardComesWithItsConeOneLookAndABubbleForEveryEmote)
     Run(0.2);
     auto* control = guard.GetComponent<EnemyControl>();
     EXPECT_EQ(control->GetStatus(), "walk");
-    EXPECT_GT(guard.GetComponent<FieldOfView>()->viewMesh->Vertices().size(), 90u) << "90 rays at one per degree";
+    EXPECT_GT(guard.GetComponent<FieldOfView>()->viewMesh->Vertices().size(), 90u)
+        << "90 rays at one per degree";
     const auto* skins = guard.GetComponent<SwitchEnemySkin>();
     ASSERT_EQ(skins->skins.size(), 3u);
     int shown = 0;

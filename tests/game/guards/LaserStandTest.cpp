@@ -23,9 +23,11 @@ class LaserStandTest : public GuardFixture {
 protected:
     void SetUp() override {
         GuardFixture::SetUp();
-        switchesId = TraceHook::Emitted().Add([this](const std::string& type, const nlohmann::ordered_json& f) {
-            if (type == "laser_switch") switches.push_back({engine.GetClock().GameTime(), f["on"].get<bool>()});
-        });
+        switchesId =
+            TraceHook::Emitted().Add([this](const std::string& type, const nlohmann::ordered_json& f) {
+                if (type == "laser_switch")
+                    switches.push_back({engine.GetClock().GameTime(), f["on"].get<bool>()});
+            });
     }
     void TearDown() override {
         TraceHook::Emitted().Remove(switchesId);
@@ -59,7 +61,8 @@ protected:
                 auto& c = o["components"][2];
                 c["enableTime"] = s.enableTime;
                 c["disableTime"] = s.disableTime;
-                c["attentionTargets"] = s.withGuards ? nlohmann::json::array({"@g1:EnemyControl"}) : nlohmann::json::array();
+                c["attentionTargets"] =
+                    s.withGuards ? nlohmann::json::array({"@g1:EnemyControl"}) : nlohmann::json::array();
             }
             extra.push_back(o);
         }

@@ -54,7 +54,8 @@ protected:
     std::string Shown(const SwitchEnemySkin& s) const {
         std::string out;
         for (const enemySkin& skin : s.skins)
-            out += std::string(skin.head->ActiveSelf() ? "H" : "-") + (skin.body->ActiveSelf() ? "B" : "-") + " ";
+            out += std::string(skin.head->ActiveSelf() ? "H" : "-") + (skin.body->ActiveSelf() ? "B" : "-") +
+                   " ";
         return out;
     }
 
