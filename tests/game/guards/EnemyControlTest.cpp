@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include "engine/audio/AudioSource.hpp"
 #include "engine/navigation/NavMeshAgent.hpp"
 #include "engine/navigation/WaypointTraveller.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -301,6 +302,24 @@ TEST_F(EnemyControlTest, PatrolEmotesShowForThreeSecondsThenRestTwoToFourteenWho
     EXPECT_GE(gap, 2.0 - 0.02);
     EXPECT_LE(gap, 14.0);
     EXPECT_NEAR(gap, std::round(gap), 0.02) << "whole seconds";
+}
+
+TEST_F(EnemyControlTest, FootstepsSoundOnlyWhileTheGuardIsOnTheMoveWithAPitchAroundNinePTenths) {
+    EnemyControl& g = LoadGuard();
+    AudioSource& step = *g.stepSound;
+    for (const std::string& status : EnemyControl::Statuses().Values()) {
+        SCOPED_TRACE(status);
+        g.ChangeStatus(status);
+        step.Stop();
+        g.Step();
+        const bool moving =
+            std::find(g.stepStatuses.begin(), g.stepStatuses.end(), status) != g.stepStatuses.end();
+        EXPECT_EQ(step.IsPlaying(), moving);
+        if (moving) {
+            EXPECT_GE(step.Pitch(), 0.65f);
+            EXPECT_LE(step.Pitch(), 1.15f);
+        }
+    }
 }
 
 TEST_F(EnemyControlTest, FightHidesTheModelAndTheDirectorShowsItAgain) {

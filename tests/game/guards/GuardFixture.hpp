@@ -48,7 +48,8 @@ protected:
                               {"followTime", g.followTime},
                               {"runSpeed", g.runSpeed},
                               {"viewVisual", "@" + g.id + "-cone:ViewVisual"},
-                              {"smileController", "@" + g.id + "-bubble:SmileController"}});
+                              {"smileController", "@" + g.id + "-bubble:SmileController"},
+                              {"stepSound", "@" + g.id + "-step:AudioSource"}});
         components.push_back({{"type", "FieldOfView"},
                               {"viewRadius", g.viewRadius},
                               {"viewAngle", g.viewAngle},
@@ -73,7 +74,10 @@ protected:
               {"parent", "@" + g.id},
               {"position", {0, 2.2, 0}},
               {"components", {{{"type", "SmileController"}}}}},
-             {{"id", g.id + "-body"}, {"parent", "@" + g.id}}});
+             {{"id", g.id + "-body"}, {"parent", "@" + g.id}},
+             {{"id", g.id + "-step"},
+              {"parent", "@" + g.id},
+              {"components", {{{"type", "AudioSource"}, {"clip", "footstep"}}}}}});
     }
 
     static nlohmann::json Box(const std::string& id, const std::string& tag, float x, float z, float sx,
