@@ -5,6 +5,7 @@
 #include "game/guards/CameraPoint.hpp"
 #include "game/guards/CameraSearch.hpp"
 #include "game/guards/EnemyControl.hpp"
+#include "game/guards/FaceCamera.hpp"
 #include "game/guards/FieldOfView.hpp"
 #include "game/guards/LaserStand.hpp"
 #include "game/guards/SwitchEnemySkin.hpp"
@@ -24,6 +25,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterActorComponents(registry);
     RegisterPickupAndGateComponents(registry);
     ViewVisual::Register(registry);
+    FaceCamera::Register(registry);
     FieldOfView::Register(registry);
     EnemyControl::Register(registry);
     SwitchEnemySkin::Register(registry);
