@@ -1,6 +1,7 @@
 // The shipped guard, camera and laser templates load, wire themselves up and work in a level.
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/scene/FileSceneSource.hpp"
@@ -45,6 +46,20 @@ TEST_F(GuardTemplatesTest, AGuardComesWithItsConeOneLookAndABubbleForEveryEmote)
         for (const NamedImage& picture : bubble.pictures) found |= picture.name == emote && picture.image;
         EXPECT_TRUE(found) << emote;
     }
+}
+
+TEST_F(GuardTemplatesTest, TheBubbleFacesTheWayTheMainCameraLooksWhereverTheGuardTurns) {
+    LoadGuards(nlohmann::json::array({{{"id", "view"},
+                                       {"tag", "MainCamera"},
+                                       {"rotation", {55, 0, 0}},
+                                       {"components", {{{"type", "Camera"}}}}}}));
+    GameObject& guard = Place("guard", {0, 0, 0});
+    guard.GetTransform().SetEulerAngles({0, 120, 0});
+    Frame();
+    const Transform* canvas = guard.GetTransform().Find("BubbleCanvas");
+    ASSERT_NE(canvas, nullptr);
+    const glm::quat camera = engine.FindObjectOfType<Camera>()->GetTransform().Rotation();
+    EXPECT_GT(std::abs(glm::dot(canvas->Rotation(), camera)), 0.99999f);
 }
 
 TEST_F(GuardTemplatesTest, TheCameraAndTheLaserStandLoadAndWork) {
