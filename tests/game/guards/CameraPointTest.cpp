@@ -20,7 +20,7 @@ protected:
     void LoadCamera(bool withGuards = true) {
         nlohmann::json extra = nlohmann::json::array();
         for (const char* id : {"g1", "g2"}) {
-            GuardSpec g;
+            GuardSetup g;
             g.id = id;
             g.x = id == std::string("g1") ? -12 : -10;
             g.z = 12;

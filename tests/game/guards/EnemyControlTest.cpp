@@ -35,12 +35,12 @@ protected:
     }
 
     // The guard "g1" at the origin facing +Z, patrolling a short path to the left, plus `extra`.
-    EnemyControl& LoadGuard(GuardSpec spec = {}, nlohmann::json extra = nlohmann::json::array(),
+    EnemyControl& LoadGuard(GuardSetup setup = {}, nlohmann::json extra = nlohmann::json::array(),
                             glm::vec3 thiefAt = {0, 0.3f, -15}) {
-        if (spec.path.empty()) spec.path = {{-4, 0}, {-4, -4}};
-        for (const auto& o : Guard(spec)) extra.push_back(o);
+        if (setup.path.empty()) setup.path = {{-4, 0}, {-4, -4}};
+        for (const auto& o : Guard(setup)) extra.push_back(o);
         LoadGuards(extra, thiefAt);
-        return GuardNamed(spec.id);
+        return GuardNamed(setup.id);
     }
     void Spot(EnemyControl& g) {
         PlaceThief(g.GetTransform().Position() + g.GetTransform().Forward() * 3.0f + glm::vec3(0, 0.3f, 0));
@@ -101,10 +101,10 @@ TEST_F(EnemyControlTest, ASightingLeadsToAChaseAndACatchToOneFight) {
 }
 
 TEST_F(EnemyControlTest, AChaseRunsOutThenTheGuardRestsReturnsTurnsAndPatrolsAgain) {
-    GuardSpec spec;
-    spec.followTime = 1.5f;
-    spec.runSpeed = 0.5f;  // never catches up
-    EnemyControl& g = LoadGuard(spec);
+    GuardSetup setup;
+    setup.followTime = 1.5f;
+    setup.runSpeed = 0.5f;  // never catches up
+    EnemyControl& g = LoadGuard(setup);
     Run(0.5);  // off its starting point along the path
     Spot(g);
     const glm::vec3 left = g.lastPatrolPoint;
@@ -192,7 +192,7 @@ TEST_F(EnemyControlTest, HelpReachesWalkingFriendsInRangeAndInSightOnly) {
     // "walled" 5 m to the left behind a wall, "far" 11 m away, "busy" is not walking.
     nlohmann::json extra = nlohmann::json::array({Box("wall", "Wall", -2.5f, 0, 0.4f, 3)});
     auto add = [&](const char* id, float x, float z) {
-        GuardSpec s;
+        GuardSetup s;
         s.id = id;
         s.x = x;
         s.z = z;
@@ -204,7 +204,7 @@ TEST_F(EnemyControlTest, HelpReachesWalkingFriendsInRangeAndInSightOnly) {
     add("walled", -5, 0);
     add("far", 11, 0);
     add("busy", 0, -4);
-    GuardSpec caller;
+    GuardSetup caller;
     caller.path = {{0, 0}};
     EnemyControl& g = LoadGuard(caller, extra);
     GuardNamed("busy").ChangeStatus("restBeforeBack");
@@ -217,7 +217,7 @@ TEST_F(EnemyControlTest, HelpReachesWalkingFriendsInRangeAndInSightOnly) {
 }
 
 TEST_F(EnemyControlTest, ACalledFriendRunsToThePointLooksAroundGivesUpAndReturns) {
-    GuardSpec helper;
+    GuardSetup helper;
     helper.id = "helper";
     helper.x = 5;
     helper.yaw = 180;
@@ -244,12 +244,12 @@ TEST_F(EnemyControlTest, ACalledFriendRunsToThePointLooksAroundGivesUpAndReturns
 }
 
 TEST_F(EnemyControlTest, ACalledFriendThatNeverArrivesGivesUpTenSecondsAfterTheCall) {
-    GuardSpec helper;
+    GuardSetup helper;
     helper.id = "helper";
     helper.x = 5;
     helper.runSpeed = 0.1f;
     helper.path = {{5, 0}};
-    GuardSpec caller;
+    GuardSetup caller;
     caller.path = {{0, 0}};
     EnemyControl& g = LoadGuard(caller, Guard(helper));
     EnemyControl& h = GuardNamed("helper");
@@ -264,7 +264,7 @@ TEST_F(EnemyControlTest, ACalledFriendThatNeverArrivesGivesUpTenSecondsAfterTheC
 }
 
 TEST_F(EnemyControlTest, ASightingDuringTheLookAroundStopsItAndTheSearchSpotBecomesTheWayBack) {
-    GuardSpec helper;
+    GuardSetup helper;
     helper.id = "helper";
     helper.x = 5;
     helper.yaw = 180;

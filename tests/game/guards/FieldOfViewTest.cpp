@@ -18,12 +18,12 @@ namespace {
 class FieldOfViewTest : public GuardFixture {
 protected:
     // One guard at the origin facing +Z that stands still, and the given boxes.
-    void LoadCone(nlohmann::json extra = nlohmann::json::array(), GuardSpec spec = {}) {
-        spec.agent = false;
-        for (const auto& o : Guard(spec)) extra.push_back(o);
+    void LoadCone(nlohmann::json extra = nlohmann::json::array(), GuardSetup setup = {}) {
+        setup.agent = false;
+        for (const auto& o : Guard(setup)) extra.push_back(o);
         LoadGuards(extra);
-        guard = &GuardNamed(spec.id);
-        view = &ViewOf(spec.id);
+        guard = &GuardNamed(setup.id);
+        view = &ViewOf(setup.id);
     }
     bool Sees(glm::vec3 thiefAt) {
         PlaceThief(thiefAt);
@@ -90,10 +90,10 @@ TEST_F(FieldOfViewTest, TheGuardDecidesWhetherItMayDetectAndOnlyThenIsTheRayCast
 }
 
 TEST_F(FieldOfViewTest, OpenFloorGivesAFanOfRimPointsOnTheViewCircleInTheGuardsSpace) {
-    GuardSpec spec;
-    spec.yaw = 90;               // local space: the fan looks the same whichever way the guard faces
-    spec.meshResolution = 0.1f;  // 90 × 0.1 = 9 steps, 10 rays
-    LoadCone({}, spec);
+    GuardSetup setup;
+    setup.yaw = 90;               // local space: the fan looks the same whichever way the guard faces
+    setup.meshResolution = 0.1f;  // 90 × 0.1 = 9 steps, 10 rays
+    LoadCone({}, setup);
     view->DrawFieldOfView();
     const auto rim = Rim();
     ASSERT_EQ(rim.size(), 10u);
@@ -116,10 +116,10 @@ TEST_F(FieldOfViewTest, WallEdgesAddTheBisectedPointsOnlyWithIterations) {
     // more than 0.5 between 35° and 45° (a distance edge).
     for (int iterations : {0, 4}) {
         SCOPED_TRACE(iterations);
-        GuardSpec spec;
-        spec.meshResolution = 0.1f;
-        spec.edgeResolveIterations = iterations;
-        LoadCone(nlohmann::json::array({Box("wall", "Wall", 5.5f, 3.2f, 10, 0.4f)}), spec);
+        GuardSetup setup;
+        setup.meshResolution = 0.1f;
+        setup.edgeResolveIterations = iterations;
+        LoadCone(nlohmann::json::array({Box("wall", "Wall", 5.5f, 3.2f, 10, 0.4f)}), setup);
         view->DrawFieldOfView();
         const auto rim = Rim();
         ASSERT_EQ(rim.size(), iterations == 0 ? 10u : 14u);
@@ -143,10 +143,10 @@ TEST_F(FieldOfViewTest, EdgeSearchComparesEveryProbeWithTheFirstRayPassedIn) {
     // A wall straight across at z = 3: a ray at angle θ hits it at 3 / cos θ. With a threshold of
     // 0.3 the probe at 30° (3.46) is past the edge measured from the first ray (3.0), although it
     // is close to the 20° probe kept before it (3.19).
-    GuardSpec spec;
-    spec.edgeDstThreshold = 0.3f;
-    spec.edgeResolveIterations = 3;
-    LoadCone(nlohmann::json::array({Box("wall", "Wall", 0, 3.2f, 20, 0.4f)}), spec);
+    GuardSetup setup;
+    setup.edgeDstThreshold = 0.3f;
+    setup.edgeResolveIterations = 3;
+    LoadCone(nlohmann::json::array({Box("wall", "Wall", 0, 3.2f, 20, 0.4f)}), setup);
     const ViewCastInfo first = view->ViewCast(0);
     ASSERT_TRUE(first.hit);
     const EdgeInfo edge = view->FindEdge(first, {true, {}, 10, 40});
@@ -160,9 +160,9 @@ TEST_F(FieldOfViewTest, EdgeSearchComparesEveryProbeWithTheFirstRayPassedIn) {
 }
 
 TEST_F(FieldOfViewTest, DirFromAngleIsYawFromPlusZAndLocalAnglesAddTheGuardsYaw) {
-    GuardSpec spec;
-    spec.yaw = 90;
-    LoadCone({}, spec);
+    GuardSetup setup;
+    setup.yaw = 90;
+    LoadCone({}, setup);
     const glm::vec3 global = view->DirFromAngle(90, true);
     EXPECT_NEAR(global.x, 1, 1e-6f);
     EXPECT_NEAR(global.z, 0, 1e-6f);
@@ -175,11 +175,11 @@ TEST_F(FieldOfViewTest, AConeWithoutAStepIsRejectedWhenTheSceneLoads) {
     EXPECT_EQ(FieldOfView::StepCount(90, 1), 90);
     EXPECT_EQ(FieldOfView::StepCount(5, 0.5f), 2) << "2.5 rounds to the even 2";
     EXPECT_EQ(FieldOfView::StepCount(7, 0.5f), 4) << "3.5 rounds to the even 4";
-    GuardSpec spec;
-    spec.viewAngle = 1;
-    spec.meshResolution = 0.4f;  // 0.4 rounds to 0
+    GuardSetup setup;
+    setup.viewAngle = 1;
+    setup.meshResolution = 0.4f;  // 0.4 rounds to 0
     try {
-        LoadCone({}, spec);
+        LoadCone({}, setup);
         FAIL() << "loaded";
     } catch (const SceneLoadError& e) {
         EXPECT_NE(std::string(e.what()).find("object \"g1\", field \"meshResolution\""), std::string::npos)

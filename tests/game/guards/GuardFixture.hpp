@@ -16,7 +16,7 @@
 namespace bw::test {
 
 // One guard of a test level: where it stands and faces, and how its cone and chase are set up.
-struct GuardSpec {
+struct GuardSetup {
     std::string id = "g1";
     float x = 0, z = 0, yaw = 0;
     float viewRadius = 6, viewAngle = 90, meshResolution = 0.5f;
@@ -35,7 +35,7 @@ protected:
     static constexpr int kWallLayer = 10;
     static constexpr int kWallMask = 1 << kWallLayer;
 
-    static nlohmann::json Guard(const GuardSpec& g) {
+    static nlohmann::json Guard(const GuardSetup& g) {
         nlohmann::json path = nlohmann::json::array();
         for (auto [x, z] : g.path) path.push_back({x, 0, z});
         nlohmann::json components = nlohmann::json::array();

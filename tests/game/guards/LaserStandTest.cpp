@@ -13,7 +13,7 @@
 namespace bw::test {
 namespace {
 
-struct StandSpec {
+struct StandSetup {
     float enableTime = 2, disableTime = 1;
     bool withGuards = true;
     float wallX = 8;  // 0: no wall
@@ -36,8 +36,8 @@ protected:
 
     // A stand at the origin whose emitter points along +X at knee height, a wall across the beam
     // and a listed guard far off to the side.
-    void LoadStand(StandSpec s = {}, nlohmann::json extra = nlohmann::json::array()) {
-        GuardSpec g;
+    void LoadStand(StandSetup s = {}, nlohmann::json extra = nlohmann::json::array()) {
+        GuardSetup g;
         g.x = -10;
         g.z = 10;
         g.path = {{-10, 10}};
@@ -113,7 +113,7 @@ TEST_F(LaserStandTest, TheBeamSwitchesInItsRhythmWithAWarningBeforeComingOn) {
 }
 
 TEST_F(LaserStandTest, TheBeamStopsAtWallsAndPassesGuardsWhichRaiseNothing) {
-    GuardSpec crossing;
+    GuardSetup crossing;
     crossing.id = "crossing";
     crossing.x = 4;
     crossing.path = {{4, 0}};
