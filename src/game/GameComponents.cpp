@@ -3,13 +3,9 @@
 #include "game/actors/ActorComponents.hpp"
 #include "game/actors/PickupAndGateComponents.hpp"
 #include "game/guards/CameraPoint.hpp"
-#include "game/guards/CameraSearch.hpp"
 #include "game/guards/EnemyControl.hpp"
-#include "game/guards/FaceCamera.hpp"
-#include "game/guards/FieldOfView.hpp"
+#include "game/guards/GuardComponents.hpp"
 #include "game/guards/LaserStand.hpp"
-#include "game/guards/SwitchEnemySkin.hpp"
-#include "game/guards/ViewVisual.hpp"
 #include "game/level/FightCloud.hpp"
 #include "game/level/MainCanvas.hpp"
 #include "game/level/PopUpGameResults.hpp"
@@ -24,13 +20,8 @@ namespace bw {
 void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterActorComponents(registry);
     RegisterPickupAndGateComponents(registry);
-    ViewVisual::Register(registry);
-    FaceCamera::Register(registry);
-    FieldOfView::Register(registry);
     EnemyControl::Register(registry);
-    SwitchEnemySkin::Register(registry);
     CameraPoint::Register(registry);
-    CameraSearch::Register(registry);
     LaserStand::Register(registry);
     MainCanvas::Register(registry);
     FightCloud::Register(registry);
@@ -40,6 +31,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     AdsStatic::Register(registry);
     AnalyticsController::Register(registry);
     SocialManager::Register(registry);
+    RegisterGuardComponents(registry);
 }
 
 }  // namespace bw
