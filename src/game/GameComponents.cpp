@@ -4,6 +4,7 @@
 #include "game/actors/PickupAndGateComponents.hpp"
 #include "game/guards/CameraPoint.hpp"
 #include "game/guards/EnemyControl.hpp"
+#include "game/guards/GuardComponents.hpp"
 #include "game/guards/LaserStand.hpp"
 #include "game/level/FightCloud.hpp"
 #include "game/level/LevelPopupComponents.hpp"
@@ -32,6 +33,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     AdsStatic::Register(registry);
     AnalyticsController::Register(registry);
     SocialManager::Register(registry);
+    RegisterGuardComponents(registry);
 }
 
 }  // namespace bw
