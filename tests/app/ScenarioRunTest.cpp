@@ -43,21 +43,39 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // The test level under the name of the campaign's first level, so that it runs as a level of
-    // the catalogue (its events are sent), loaded from its path with the game's templates.
-    fs::path LevelOne() const {
-        std::ifstream in(fs::path(BW_CONTENT_DIR) / "scenes" / "test_level.json");
+    // A test level under the name of the campaign's first level, so that it runs as a level of the
+    // catalogue (its events are sent), loaded from its path with the game's templates. A level that
+    // still builds its HUD by hand gets the HUD template instead.
+    fs::path LevelOne(const std::string& from) const {
+        std::ifstream in(fs::path(BW_CONTENT_DIR) / "scenes" / (from + ".json"));
         nlohmann::ordered_json scene = nlohmann::ordered_json::parse(in);
         scene["name"] = "c1";
+        static const std::vector<std::string> handMadeHud = {"canvas", "hud", "hud-chests", "hud-coins",
+                                                            "hud-total", "hud-fps", "hud-level", "hud-infinity",
+                                                            "hud-finger", "joystick", "joystick-handle"};
+        nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+        bool placed = false;
+        for (auto& o : scene["objects"]) {
+            const bool hud = !o.contains("template") &&
+                             std::find(handMadeHud.begin(), handMadeHud.end(), o["id"]) != handMadeHud.end();
+            if (!hud) {
+                objects.push_back(o);
+            } else if (!placed) {
+                objects.push_back({{"id", "hud"}, {"template", "#hud"}});
+                placed = true;
+            }
+        }
+        scene["objects"] = objects;
         const fs::path path = dir / "c1.json";
         std::ofstream(path) << scene.dump(1);
         return path;
     }
 
-    Scenario Play(const std::string& script, const std::string& ads) const {
+    Scenario Play(const std::string& script, const std::string& ads, const std::string& level = "test_level") const {
         const fs::path trace = dir / "trace.jsonl";
+        fs::remove_all(dir / "data");
         const std::string command = std::string(BW_BINARY) + " --headless --seed 1 --report --scene " +
-                                    LevelOne().string() + " --input " + BW_TEST_SCENARIOS_DIR + "/" + script +
+                                    LevelOne(level).string() + " --input " + BW_TEST_SCENARIOS_DIR + "/" + script +
                                     " --ads " + ads + " --data-dir " + (dir / "data").string() +
                                     " --max-seconds 120 --trace " + trace.string() + " 2>&1";
         Scenario run;
@@ -134,6 +152,53 @@ TEST_F(ScenarioRunTest, AnUnfinishedVideoLeavesTheCoinsAsTheyWere) {
     EXPECT_EQ(run.report["balance"], 4);
     EXPECT_EQ(run.report["rewardedWatched"], 0);
     EXPECT_TRUE(OfType(run, "coins_offer_closed").empty());
+}
+
+TEST_F(ScenarioRunTest, ALossAfterACatchWhoseReviveOfferRunsOutRestartsTheLevelWithTheRevivesBack) {
+    const Scenario run = Play("loss-after-catch.txt", "finish", "guard_level");
+    ASSERT_EQ(run.code, 0) << run.output;
+    ASSERT_EQ(OfType(run, "fight").size(), 1u);
+    EXPECT_EQ(OfType(run, "revive_timeout").size(), 1u);
+    EXPECT_TRUE(OfType(run, "revive").empty());
+    const auto popups = OfType(run, "popup_open");
+    ASSERT_EQ(popups.size(), 2u);
+    EXPECT_EQ(popups[0]["popup"], "PopupYouDied");
+    EXPECT_EQ(popups[1]["popup"], "PopUpGameResults");
+    EXPECT_EQ(popups[1]["levelCompleted"], false);
+    // The offer opened 1.5 s after the catch; the results 0.45 + 10 + 0.3 s after the offer started.
+    const double caught = OfType(run, "fight")[0]["time"];
+    EXPECT_NEAR(popups[0]["time"].get<double>() - caught, 1.5 + 1.0 / 60, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(popups[1]["time"].get<double>() - popups[0]["time"].get<double>(), 10.75, 2.0 / 60 + 1e-6);
+
+    EXPECT_EQ(OfType(run, "scene_load").size(), 2u);
+    EXPECT_EQ(run.report["livesLeft"], 1);
+    EXPECT_EQ(run.report["alarms"], 0);  // a fresh attempt
+    EXPECT_THAT(Events(run), ::testing::ElementsAre("level_start level_id=1", "level_restart level_id=1",
+                                                    "level_start level_id=1"));
+}
+
+TEST_F(ScenarioRunTest, AReviveByVideoLetsTheAttemptGoOnWhetherOrNotTheVideoIsWatchedToTheEnd) {
+    struct Case {
+        std::string ads;
+        int watched;
+    };
+    for (const Case& c : {Case{"finish", 1}, Case{"close", 0}}) {
+        const Scenario run = Play("revive-by-video.txt", c.ads, "guard_level");
+        ASSERT_EQ(run.code, 0) << run.output;
+        ASSERT_EQ(OfType(run, "fight").size(), 1u) << c.ads;
+        ASSERT_EQ(OfType(run, "revive").size(), 1u) << c.ads;
+        const auto closed = OfType(run, "rewarded_closed");
+        ASSERT_EQ(closed.size(), 1u) << c.ads;
+        EXPECT_EQ(closed[0]["finished"], c.watched == 1) << c.ads;
+        EXPECT_EQ(run.report["rewardedWatched"], c.watched) << c.ads;
+        EXPECT_EQ(run.report["livesLeft"], 0) << c.ads;
+        // The game goes on: no results, the thief walked off after the revive.
+        const auto popups = OfType(run, "popup_open");
+        ASSERT_EQ(popups.size(), 1u) << c.ads;
+        EXPECT_EQ(popups[0]["popup"], "PopupYouDied");
+        EXPECT_GT(run.report["gameTime"].get<double>(), popups[0]["time"].get<double>() + 12);
+        EXPECT_THAT(Events(run), ::testing::ElementsAre("level_start level_id=1", "resurrect"));
+    }
 }
 
 }  // namespace
