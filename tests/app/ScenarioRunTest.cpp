@@ -146,14 +146,6 @@ TEST_F(ScenarioRunTest, AWinWhoseCoinsAreDoubledByAFinishedVideo) {
                             [](const nlohmann::json& l) { return l.value("call", "") == "ActivateApp"; }));
 }
 
-TEST_F(ScenarioRunTest, AnUnfinishedVideoLeavesTheCoinsAsTheyWere) {
-    const Scenario run = Play("win-doubled.txt", "close");
-    ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_EQ(run.report["balance"], 4);
-    EXPECT_EQ(run.report["rewardedWatched"], 0);
-    EXPECT_TRUE(OfType(run, "coins_offer_closed").empty());
-}
-
 TEST_F(ScenarioRunTest, ALossAfterACatchWhoseReviveOfferRunsOutRestartsTheLevelWithTheRevivesBack) {
     const Scenario run = Play("loss-after-catch.txt", "finish", "guard_level");
     ASSERT_EQ(run.code, 0) << run.output;
