@@ -50,9 +50,9 @@ protected:
         std::ifstream in(fs::path(BW_CONTENT_DIR) / "scenes" / (from + ".json"));
         nlohmann::ordered_json scene = nlohmann::ordered_json::parse(in);
         scene["name"] = "c1";
-        static const std::vector<std::string> handMadeHud = {"canvas", "hud", "hud-chests", "hud-coins",
-                                                            "hud-total", "hud-fps", "hud-level", "hud-infinity",
-                                                            "hud-finger", "joystick", "joystick-handle"};
+        static const std::vector<std::string> handMadeHud = {
+            "canvas",    "hud",          "hud-chests", "hud-coins", "hud-total",      "hud-fps",
+            "hud-level", "hud-infinity", "hud-finger", "joystick",  "joystick-handle"};
         nlohmann::ordered_json objects = nlohmann::ordered_json::array();
         bool placed = false;
         for (auto& o : scene["objects"]) {
@@ -71,12 +71,13 @@ protected:
         return path;
     }
 
-    Scenario Play(const std::string& script, const std::string& ads, const std::string& level = "test_level") const {
+    Scenario Play(const std::string& script, const std::string& ads,
+                  const std::string& level = "test_level") const {
         const fs::path trace = dir / "trace.jsonl";
         fs::remove_all(dir / "data");
         const std::string command = std::string(BW_BINARY) + " --headless --seed 1 --report --scene " +
-                                    LevelOne(level).string() + " --input " + BW_TEST_SCENARIOS_DIR + "/" + script +
-                                    " --ads " + ads + " --data-dir " + (dir / "data").string() +
+                                    LevelOne(level).string() + " --input " + BW_TEST_SCENARIOS_DIR + "/" +
+                                    script + " --ads " + ads + " --data-dir " + (dir / "data").string() +
                                     " --max-seconds 120 --trace " + trace.string() + " 2>&1";
         Scenario run;
         if (FILE* pipe = popen(command.c_str(), "r")) {
