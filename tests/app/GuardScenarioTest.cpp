@@ -53,7 +53,8 @@ GuardRun Play(const std::string& script) {
     const std::string content = BW_CONTENT_DIR;
     const std::string command =
         std::string(BW_BINARY) + " --headless --seed 1 --report --scene guard_level --input " + content +
-        "/solutions/" + script + ".txt --max-seconds 60 --trace " + trace.string() + " 2>&1";
+        "/solutions/" + script + ".txt --max-seconds 60 --trace " + trace.string() + " --data-dir " +
+        (fs::temp_directory_path() / ("bw_guards_" + script + "_data")).string() + " 2>&1";
     GuardRun run;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer{};
@@ -67,6 +68,7 @@ GuardRun Play(const std::string& script) {
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) run.trace.push_back(nlohmann::json::parse(line));
     fs::remove(trace);
+    fs::remove_all(fs::temp_directory_path() / ("bw_guards_" + script + "_data"));
     return run;
 }
 

@@ -28,7 +28,8 @@ GameRun Play(const std::string& scene) {
     const std::string content = BW_CONTENT_DIR;
     const std::string command = std::string(BW_BINARY) + " --headless --seed 1 --report --scene " + scene +
                                 " --input " + content + "/solutions/" + scene + ".txt --max-seconds 300 --trace " +
-                                trace.string() + " 2>&1";
+                                trace.string() + " --data-dir " +
+                                (fs::temp_directory_path() / ("bw_solution_" + scene + "_data")).string() + " 2>&1";
     GameRun run;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer{};
@@ -42,6 +43,7 @@ GameRun Play(const std::string& scene) {
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) run.trace.push_back(nlohmann::json::parse(line));
     fs::remove(trace);
+    fs::remove_all(fs::temp_directory_path() / ("bw_solution_" + scene + "_data"));
     return run;
 }
 
