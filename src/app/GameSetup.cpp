@@ -10,12 +10,14 @@
 #include "engine/scene/FileSceneSource.hpp"
 #include "engine/util/Random.hpp"
 #include "game/GameComponents.hpp"
+#include "game/items/CharacterCatalogueFile.hpp"
 
 namespace bw {
 
 void GameSetup::PrepareProcess(const Options& options) {
     Random::Global().Seed(options.seed);
     AnimationFiles::SetFolder(std::filesystem::path(options.contentDir) / "animators");
+    CharacterCatalogueFile::SetFolder(std::filesystem::path(options.contentDir) / "items");
     RegisterEngineComponents(ComponentRegistry::Global());
     RegisterGameComponents(ComponentRegistry::Global());
 }
