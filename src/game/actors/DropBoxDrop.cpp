@@ -67,7 +67,8 @@ void DropBoxDrop::Register(ComponentRegistry& registry) {
         .Field("blueColor", &DropBoxDrop::blueColor)
         .Field("purpleColor", &DropBoxDrop::purpleColor)
         .Field("orangeColor", &DropBoxDrop::orangeColor)
-        .Field("type", &DropBoxDrop::type)
+        // "type" names the component itself in scene files.
+        .Field("dropType", &DropBoxDrop::type)
         .Field("healthKitDropRadius", &DropBoxDrop::healthKitDropRadius)
         .Field("healthKitDropTime", &DropBoxDrop::healthKitDropTime)
         .Operation("GoUpAndDissolve", &DropBoxDrop::GoUpAndDissolve);

@@ -37,7 +37,7 @@ public:
     Color blueColor{0.25f, 0.55f, 1.0f, 1.0f};
     Color purpleColor{0.65f, 0.3f, 0.95f, 1.0f};
     Color orangeColor{1.0f, 0.6f, 0.1f, 1.0f};
-    // "item" or "parts": which look stays on; anything else keeps both.
+    // "item" or "parts": which look stays on; anything else keeps both. "dropType" in scene files.
     std::string type = "item";
     float healthKitDropRadius = 1.7f;
     float healthKitDropTime = 1.2f;
