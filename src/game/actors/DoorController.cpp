@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/log/TraceHook.hpp"
 #include "engine/navigation/NavMeshObstacle.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
@@ -38,7 +39,11 @@ void DoorController::HelpSmileZoneEnter(const std::vector<std::string>& keysInve
     isOpened = true;
     if (smile != nullptr) smile->Hide();
     Open();
-    if (PlayerControls* thief = playerControls.Get()) thief->UseKey(needKey);
+    PlayerControls* thief = playerControls.Get();
+    if (thief != nullptr) thief->UseKey(needKey);
+    TraceHook::Emit("door_open", {{"object", GetGameObject().Name()},
+                                  {"key", needKey},
+                                  {"keys", thief != nullptr ? thief->keysInventory.size() : 0}});
 }
 
 void DoorController::HelpSmileZoneExit() {

@@ -3,6 +3,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/log/TraceHook.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/physics/Collider.hpp"
@@ -68,6 +69,7 @@ void FloorButton::OnTriggerExit(Collider& other) {
 }
 
 void FloorButton::ButtonAction() {
+    TraceHook::Emit("button", {{"object", GetGameObject().Name()}, {"pressed", pressed}});
     dotSequence.Pause();
     dotSequence.Kill();
     TweenManager& tweens = Engine::Current().Tweens();

@@ -1,6 +1,7 @@
 #include "game/actors/LaserDoorController.hpp"
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/log/TraceHook.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/physics/Collider.hpp"
@@ -61,6 +62,7 @@ void LaserDoorController::Open() {
         LaserDoorController* gate = self.Get();
         if (gate == nullptr) return;
         gate->opened = true;
+        TraceHook::Emit("laser_gate", {{"object", gate->GetGameObject().Name()}, {"opened", true}});
         if (GameObject* wall = gate->invisibleWall.Get()) wall->SetActive(false);
         if (SmileController* smile = gate->smileController.Get()) smile->Hide();
     });
@@ -75,6 +77,7 @@ void LaserDoorController::Close() {
         LaserDoorController* gate = self.Get();
         if (gate == nullptr) return;
         gate->opened = false;
+        TraceHook::Emit("laser_gate", {{"object", gate->GetGameObject().Name()}, {"opened", false}});
         if (GameObject* wall = gate->invisibleWall.Get()) wall->SetActive(true);
     });
     ScheduleSpark();

@@ -1,5 +1,6 @@
 #include "game/actors/SmokeZone.hpp"
 
+#include "engine/log/TraceHook.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/physics/Collider.hpp"
@@ -12,6 +13,7 @@ void SmokeZone::OnTriggerExit(Collider& other) {
     for (const Ref<ParticleEffect>& puff : flayerParticles)
         if (ParticleEffect* effect = puff.Get()) effect->Stop();
     GetGameObject().GetEngine().Destroy(GetGameObject(), kDissolveSeconds);
+    TraceHook::Emit("smoke_dissolve", {{"object", GetGameObject().Name()}});
 }
 
 void SmokeZone::Register(ComponentRegistry& registry) {
