@@ -27,9 +27,9 @@ struct LevelRun {
 LevelRun PlayObjectsLevel() {
     const fs::path trace = fs::temp_directory_path() / "bw_objects_level.jsonl";
     const std::string content = BW_CONTENT_DIR;
-    const std::string command = std::string(BW_BINARY) +
-                                " --headless --seed 1 --report --scene objects_level --input " + content +
-                                "/solutions/objects_level.txt --max-seconds 300 --trace " + trace.string() + " 2>&1";
+    const std::string command =
+        std::string(BW_BINARY) + " --headless --seed 1 --report --scene objects_level --input " + content +
+        "/solutions/objects_level.txt --max-seconds 300 --trace " + trace.string() + " 2>&1";
     LevelRun run;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer{};
@@ -38,7 +38,8 @@ LevelRun PlayObjectsLevel() {
         run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     if (const auto brace = run.output.find('{'); brace != std::string::npos)
-        run.report = nlohmann::json::parse(run.output.substr(brace, run.output.rfind('}') - brace + 1), nullptr, false);
+        run.report = nlohmann::json::parse(run.output.substr(brace, run.output.rfind('}') - brace + 1),
+                                           nullptr, false);
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) run.trace.push_back(nlohmann::json::parse(line));
     fs::remove(trace);
@@ -51,16 +52,19 @@ std::vector<std::string> Story(const LevelRun& run) {
     for (const auto& line : run.trace) {
         const std::string type = line["type"];
         if (type == "pickup") {
-            out.push_back("pickup " + line["item"].get<std::string>() + " keys " + std::to_string(line["keys"].get<int>()));
+            out.push_back("pickup " + line["item"].get<std::string>() + " keys " +
+                          std::to_string(line["keys"].get<int>()));
         } else if (type == "door_open") {
-            out.push_back("door_open " + line["key"].get<std::string>() + " keys " + std::to_string(line["keys"].get<int>()));
+            out.push_back("door_open " + line["key"].get<std::string>() + " keys " +
+                          std::to_string(line["keys"].get<int>()));
         } else if (type == "button") {
             out.push_back(std::string("button ") + (line["pressed"].get<bool>() ? "down" : "up"));
         } else if (type == "laser_gate") {
             out.push_back(std::string("laser_gate ") + (line["opened"].get<bool>() ? "open" : "shut"));
         } else if (type == "status" && line["object"] == "Thief") {
             out.push_back("thief " + line["status"].get<std::string>());
-        } else if (type == "smoke_dissolve" || type == "gate_open" || type == "level_finished" || type == "alarm") {
+        } else if (type == "smoke_dissolve" || type == "gate_open" || type == "level_finished" ||
+                   type == "alarm") {
             out.push_back(type);
         }
     }
@@ -76,15 +80,14 @@ TEST(ObjectsLevelRunTest, TheThiefUsesEveryLevelObjectOnItsWayToTheGate) {
     EXPECT_EQ(run.report["chests"], 2);
     EXPECT_EQ(run.report["coins"], run.report["maxCoins"]);
     EXPECT_THAT(Story(run),
-                ::testing::ElementsAre("pickup coin keys 0", "pickup coin keys 0", "pickup key_yellow keys 1",
-                                       "smoke_dissolve",
-                                       // The key leaves the inventory as the door opens.
-                                       "door_open key_yellow keys 0", "pickup coin keys 0",
-                                       // The crate on the button opens the laser gate; the latch goes down too.
-                                       "button down", "laser_gate open", "button down",
-                                       "thief boxJumpIn", "thief hideInBox", "thief boxJumpOut", "thief move",
-                                       "pickup chest keys 0", "pickup coin keys 0", "gate_open", "pickup chest keys 0",
-                                       "level_finished"));
+                ::testing::ElementsAre(
+                    "pickup coin keys 0", "pickup coin keys 0", "pickup key_yellow keys 1", "smoke_dissolve",
+                    // The key leaves the inventory as the door opens.
+                    "door_open key_yellow keys 0", "pickup coin keys 0",
+                    // The crate on the button opens the laser gate; the latch goes down too.
+                    "button down", "laser_gate open", "button down", "thief boxJumpIn", "thief hideInBox",
+                    "thief boxJumpOut", "thief move", "pickup chest keys 0", "pickup coin keys 0",
+                    "gate_open", "pickup chest keys 0", "level_finished"));
 }
 
 }  // namespace

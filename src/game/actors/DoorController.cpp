@@ -61,7 +61,8 @@ void DoorController::Open() {
             BoxCollider* collider = leaf.Get();
             if (collider == nullptr) return;
             collider->SetEnabled(false);
-            if (NavMeshObstacle* obstacle = collider->GetComponent<NavMeshObstacle>()) obstacle->SetEnabled(false);
+            if (NavMeshObstacle* obstacle = collider->GetComponent<NavMeshObstacle>())
+                obstacle->SetEnabled(false);
         });
 }
 

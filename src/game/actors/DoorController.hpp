@@ -24,7 +24,7 @@ class DoorController final : public Behaviour {
 public:
     // The key colours in the order of the door's key models (and of every per-key array).
     static constexpr std::array<std::string_view, 4> kKeyNames = {"key_yellow", "key_silver", "key_blue",
-                                                                   "key_green"};
+                                                                  "key_green"};
     static constexpr float kSunkY = -1.0f;
     static constexpr double kSinkSeconds = 0.8;
 

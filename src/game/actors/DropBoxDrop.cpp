@@ -23,15 +23,21 @@ void DropBoxDrop::Start() {
         if (GameObject* item = itemModel.Get()) item->SetActive(false);
     }
     if (ParticleEffect* shine = shining.Get()) {
-        if (colorGrade == "gray") shine->color = grayColor;
-        else if (colorGrade == "green") shine->color = greenColor;
-        else if (colorGrade == "blue") shine->color = blueColor;
-        else if (colorGrade == "purple") shine->color = purpleColor;
-        else if (colorGrade == "orange") shine->color = orangeColor;
+        if (colorGrade == "gray")
+            shine->color = grayColor;
+        else if (colorGrade == "green")
+            shine->color = greenColor;
+        else if (colorGrade == "blue")
+            shine->color = blueColor;
+        else if (colorGrade == "purple")
+            shine->color = purpleColor;
+        else if (colorGrade == "orange")
+            shine->color = orangeColor;
     }
     DropThrow::Launch(GetGameObject(), rb.Get(), healthKitDropRadius, healthKitDropTime);
     if (Rigidbody* body = rb.Get())
-        body->AddRelativeTorque(glm::vec3(0.0f, Random::Global().Range(kSpinMin, kSpinMax), 0.0f), ForceMode::Impulse);
+        body->AddRelativeTorque(glm::vec3(0.0f, Random::Global().Range(kSpinMin, kSpinMax), 0.0f),
+                                ForceMode::Impulse);
 }
 
 void DropBoxDrop::Update() {
@@ -43,7 +49,8 @@ void DropBoxDrop::Update() {
 
 void DropBoxDrop::GoUpAndDissolve() {
     Ref<GameObject> self = &GetGameObject();
-    t2 = TransformTweens::Scale(Engine::Current().Tweens(), GetTransform(), glm::vec3(kDissolvedScale), kDissolveSeconds)
+    t2 = TransformTweens::Scale(Engine::Current().Tweens(), GetTransform(), glm::vec3(kDissolvedScale),
+                                kDissolveSeconds)
              .SetEase(Ease::Linear)
              .OnComplete([self] {
                  if (GameObject* box = self.Get()) box->GetEngine().Destroy(*box);

@@ -10,13 +10,19 @@ namespace bw {
 
 glm::vec3 FaceCamera_Late::GetAxis(Axis refAxis) {
     switch (refAxis) {
-        case Axis::down: return {0, -1, 0};
-        case Axis::left: return {-1, 0, 0};
-        case Axis::right: return {1, 0, 0};
-        case Axis::forward: return {0, 0, 1};
-        case Axis::back: return {0, 0, -1};
+        case Axis::down:
+            return {0, -1, 0};
+        case Axis::left:
+            return {-1, 0, 0};
+        case Axis::right:
+            return {1, 0, 0};
+        case Axis::forward:
+            return {0, 0, 1};
+        case Axis::back:
+            return {0, 0, -1};
         case Axis::up:
-        default: return {0, 1, 0};
+        default:
+            return {0, 1, 0};
     }
 }
 

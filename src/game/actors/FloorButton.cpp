@@ -45,7 +45,8 @@ void FloorButton::Awake() {
     if (const SpriteRenderer* marking = imageRenderer.Get()) originalImageColor = Color32(marking->Tint());
     if (needPressOnce)
         if (GameObject* cap = innerButton.Get())
-            if (Renderer* look = cap->GetComponent<Renderer>()) look->SetMaterialColor(oncePressTopButMaterial);
+            if (Renderer* look = cap->GetComponent<Renderer>())
+                look->SetMaterialColor(oncePressTopButMaterial);
 }
 
 void FloorButton::OnTriggerEnter(Collider& other) {
@@ -75,8 +76,8 @@ void FloorButton::ButtonAction() {
     TweenManager& tweens = Engine::Current().Tweens();
     dotSequence = tweens.CreateSequence(&GetGameObject());
     if (GameObject* cap = innerButton.Get())
-        dotSequence.Append(TransformTweens::LocalMoveY(tweens, cap->GetTransform(), pressed ? kPressedCapY : 0.0f,
-                                                       kCapSeconds));
+        dotSequence.Append(TransformTweens::LocalMoveY(tweens, cap->GetTransform(),
+                                                       pressed ? kPressedCapY : 0.0f, kCapSeconds));
     else
         dotSequence.AppendInterval(kCapSeconds);
     if (SpriteRenderer* marking = imageRenderer.Get()) {

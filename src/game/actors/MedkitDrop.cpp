@@ -20,7 +20,8 @@ void MedkitDrop::Awake() {
 void MedkitDrop::Start() {
     DropThrow::Launch(GetGameObject(), rb.Get(), healthKitDropRadius, healthKitDropTime);
     if (Rigidbody* body = rb.Get())
-        body->AddRelativeTorque(glm::vec3(0.0f, 0.0f, Random::Global().Range(kSpinMin, kSpinMax)), ForceMode::Impulse);
+        body->AddRelativeTorque(glm::vec3(0.0f, 0.0f, Random::Global().Range(kSpinMin, kSpinMax)),
+                                ForceMode::Impulse);
 }
 
 void MedkitDrop::Update() {
@@ -33,7 +34,8 @@ void MedkitDrop::Update() {
     Rigidbody* body = rb.Get();
     const PlayerControls* thief = finalDestination.Get();
     if (body == nullptr || thief == nullptr) return;
-    const glm::vec3 d = thief->GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f) - GetTransform().Position();
+    const glm::vec3 d =
+        thief->GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f) - GetTransform().Position();
     body->AddForce(kHomingForce * d);
     // The speed stays fixed; the force only turns the direction over the next physics steps.
     const glm::vec3 v = body->Velocity();

@@ -57,13 +57,16 @@ std::string FieldCodec<completeSkin>::TypeName() {
     return "{ dlId: int, gender: string, head: @id, body: @id }";
 }
 
-std::string FieldCodec<completeSkin>::Check(const nlohmann::ordered_json& value, const FieldContext& context) {
+std::string FieldCodec<completeSkin>::Check(const nlohmann::ordered_json& value,
+                                            const FieldContext& context) {
     if (!value.is_object()) return "expected an object, got " + JsonKind(value);
     for (const auto& [key, member] : value.items())
-        if (key != "dlId" && key != "gender" && key != "head" && key != "body") return "unknown key \"" + key + "\"";
+        if (key != "dlId" && key != "gender" && key != "head" && key != "body")
+            return "unknown key \"" + key + "\"";
     for (const char* key : {"dlId", "gender", "head", "body"})
         if (!value.contains(key)) return std::string("missing \"") + key + "\"";
-    if (std::string error = FieldCodec<int>::Check(value["dlId"], context); !error.empty()) return "dlId: " + error;
+    if (std::string error = FieldCodec<int>::Check(value["dlId"], context); !error.empty())
+        return "dlId: " + error;
     if (std::string error = FieldCodec<std::string>::Check(value["gender"], context); !error.empty())
         return "gender: " + error;
     for (const char* key : {"head", "body"})
@@ -72,8 +75,10 @@ std::string FieldCodec<completeSkin>::Check(const nlohmann::ordered_json& value,
     return {};
 }
 
-completeSkin FieldCodec<completeSkin>::Read(const nlohmann::ordered_json& value, const FieldContext& context) {
-    return {FieldCodec<int>::Read(value["dlId"], context), FieldCodec<std::string>::Read(value["gender"], context),
+completeSkin FieldCodec<completeSkin>::Read(const nlohmann::ordered_json& value,
+                                            const FieldContext& context) {
+    return {FieldCodec<int>::Read(value["dlId"], context),
+            FieldCodec<std::string>::Read(value["gender"], context),
             FieldCodec<Ref<GameObject>>::Read(value["head"], context),
             FieldCodec<Ref<GameObject>>::Read(value["body"], context)};
 }

@@ -17,8 +17,8 @@ std::filesystem::path& FolderSlot() {
     return folder;
 }
 
-constexpr std::array<std::string_view, 8> kMembers = {"id",         "name",       "gender",        "description",
-                                                      "avatar",     "priceGold",  "priceMoney",    "isPremiumChar"};
+constexpr std::array<std::string_view, 8> kMembers = {"id",     "name",      "gender",     "description",
+                                                      "avatar", "priceGold", "priceMoney", "isPremiumChar"};
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
     throw CharacterCatalogueError(where + ": " + what);

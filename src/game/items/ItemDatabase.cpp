@@ -52,8 +52,7 @@ void ItemDatabase::CheckDatabaseValid() const {
 
 void ItemDatabase::Register(ComponentRegistry& registry) {
     if (registry.Contains("ItemDatabase")) return;
-    registry.Register<ItemDatabase>("ItemDatabase")
-        .Field("catalogue", &ItemDatabase::catalogue);
+    registry.Register<ItemDatabase>("ItemDatabase").Field("catalogue", &ItemDatabase::catalogue);
 }
 
 }  // namespace bw

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include <glm/geometric.hpp>
 #include <openssl/evp.h>
+#include <glm/geometric.hpp>
 
 #include "engine/object/Engine.hpp"
 #include "engine/physics/PhysicsWorld.hpp"

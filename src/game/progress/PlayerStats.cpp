@@ -58,9 +58,10 @@ void PlayerStats::InitHeroesList(int choosedId, const std::vector<int>& purchase
     if (database == nullptr) return;
     for (const auto& character : database->Characters()) {
         const int id = character->Id();
-        heroesList.push_back({.heroDbLink = character,
-                              .choosed = id == choosedId,
-                              .purchased = std::find(purchasedIds.begin(), purchasedIds.end(), id) != purchasedIds.end()});
+        heroesList.push_back(
+            {.heroDbLink = character,
+             .choosed = id == choosedId,
+             .purchased = std::find(purchasedIds.begin(), purchasedIds.end(), id) != purchasedIds.end()});
     }
 }
 

@@ -48,8 +48,7 @@ TEST_F(CameraRigTest, NarrowScreensGetThePhoneWidthOfViewAndWideOnesTheTabletWid
         {1080, 1920, 33.0f},  // 0.5625
         {1536, 2048, 40.0f},  // 0.75
         {624, 1000, 40.0f},   // exactly 0.624 is a tablet
-        {623, 1000, 33.0f},
-        {1920, 1080, 40.0f},
+        {623, 1000, 33.0f},  {1920, 1080, 40.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -79,11 +78,14 @@ class BillboardTest : public test::ObjectsFixture {
 protected:
     void LoadBillboard(const std::string& fields, bool withCamera = true) {
         Screen::Of(engine).SetSize(1080, 1920);
-        Load(std::string(withCamera ? R"({ "id": "camera", "tag": "MainCamera", "position": [0, 12, -10], "rotation": [50, 20, 0],
+        Load(
+            std::string(
+                withCamera
+                    ? R"({ "id": "camera", "tag": "MainCamera", "position": [0, 12, -10], "rotation": [50, 20, 0],
                 "components": [ { "type": "Camera" } ] },)"
-                                    : "") +
-             R"({ "id": "bubble", "position": [2, 2, 3], "rotation": [0, 77, 0], "components": [ { "type": "FaceCamera_Late")" +
-             fields + " } ] }");
+                    : "") +
+            R"({ "id": "bubble", "position": [2, 2, 3], "rotation": [0, 77, 0], "components": [ { "type": "FaceCamera_Late")" +
+            fields + " } ] }");
         Tick();
     }
     glm::vec3 CameraForward() { return Find("camera")->GetTransform().Forward(); }
@@ -131,9 +133,11 @@ protected:
             { "id": "female", "parent": "@thief", "active": false },
             { "id": "male", "parent": "@thief", "active": false })";
         for (int i = 0; i < 3; ++i)
-            objects += R"(, { "id": "head)" + std::to_string(i) + R"(", "parent": "@thief", "active": false, "components": [
+            objects += R"(, { "id": "head)" + std::to_string(i) +
+                       R"(", "parent": "@thief", "active": false, "components": [
                     { "type": "HumanoidRenderer", "part": "head" } ] },
-                { "id": "body)" + std::to_string(i) + R"(", "parent": "@thief", "active": false, "components": [
+                { "id": "body)" +
+                       std::to_string(i) + R"(", "parent": "@thief", "active": false, "components": [
                     { "type": "HumanoidRenderer", "part": "body" } ] })";
         Load(objects);
         skin = Get<SwitchPlayerSkin>("thief");
@@ -240,7 +244,8 @@ TEST_F(TestControllerTest, TheAxesMoveTheBodyAtFullSpeedAndNoInputStandsStill) {
 
 TEST_F(TestControllerTest, TheScreenCentreUnderALookingDownCameraIsStraightBelowIt) {
     Screen::Of(engine).SetSize(1000, 2000);
-    Load(R"({ "id": "camera", "position": [3, 10, 4], "rotation": [90, 0, 0], "components": [ { "type": "Camera" } ] })");
+    Load(
+        R"({ "id": "camera", "position": [3, 10, 4], "rotation": [90, 0, 0], "components": [ { "type": "Camera" } ] })");
     const Camera& camera = *Get<Camera>("camera");
     ExpectNear(Controller::ScreenToWorldPoint(camera, {500, 1000, 10}), {3, 0, 4});
     // A point and its screen position go back and forth.

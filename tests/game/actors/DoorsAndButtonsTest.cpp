@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "game/actors/ObjectsFixture.hpp"
 #include "engine/navigation/NavMeshObstacle.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/LineRenderer.hpp"
@@ -13,6 +12,7 @@
 #include "game/actors/DoorController.hpp"
 #include "game/actors/FloorButton.hpp"
 #include "game/actors/LaserDoorController.hpp"
+#include "game/actors/ObjectsFixture.hpp"
 #include "game/actors/PlayerControls.hpp"
 #include "game/guards/SmileController.hpp"
 
@@ -201,7 +201,8 @@ protected:
 };
 
 TEST_F(FloorButtonTest, ThiefGuardsAndBoxesPressItAndOtherBodiesDoNot) {
-    const std::pair<std::string, bool> cases[] = {{"thief", true}, {"box", true}, {"guard", true}, {"visitor", false}};
+    const std::pair<std::string, bool> cases[] = {
+        {"thief", true}, {"box", true}, {"guard", true}, {"visitor", false}};
     for (const auto& [who, presses] : cases) {
         SCOPED_TRACE(who);
         LoadButton();

@@ -15,7 +15,8 @@ namespace bw {
 namespace {
 
 const std::pair<std::string, std::string> kDust{
-    "dust", R"({ "name": "dust", "objects": [ { "id": "dust", "name": "Dust", "rotation": [-90, 0, 0] } ] })"};
+    "dust",
+    R"({ "name": "dust", "objects": [ { "id": "dust", "name": "Dust", "rotation": [-90, 0, 0] } ] })"};
 
 int CountNamed(const Engine& engine, const std::string& name) {
     int n = 0;
@@ -93,14 +94,20 @@ TEST_F(DropsTest, TheDropBoxShowsOneLookAndTheShineOfItsRarity) {
         Color shine;
     };
     const Case cases[] = {
-        {"item", "gray", true, false, {0.5f, 0.5f, 0.5f, 1}},   {"parts", "green", false, true, {0, 1, 0, 1}},
-        {"item", "blue", true, false, {0, 0, 1, 1}},            {"item", "purple", true, false, {1, 0, 1, 1}},
-        {"item", "orange", true, false, {1, 0.5f, 0, 1}},       {"crate", "gold", true, true, {0.1f, 0.2f, 0.3f, 1}},
+        {"item", "gray", true, false, {0.5f, 0.5f, 0.5f, 1}},
+        {"parts", "green", false, true, {0, 1, 0, 1}},
+        {"item", "blue", true, false, {0, 0, 1, 1}},
+        {"item", "purple", true, false, {1, 0, 1, 1}},
+        {"item", "orange", true, false, {1, 0.5f, 0, 1}},
+        {"crate", "gold", true, true, {0.1f, 0.2f, 0.3f, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.grade);
-        LoadDrop(std::string(R"({ "type": "DropBoxDrop", "dropDust": "#dust", "itemModel": "@item", "partsModel": "@parts",
-            "shining": "@shine:ParticleEffect", "dropType": ")") + c.type + R"(", "colorGrade": ")" + c.grade + R"(",
+        LoadDrop(
+            std::string(
+                R"({ "type": "DropBoxDrop", "dropDust": "#dust", "itemModel": "@item", "partsModel": "@parts",
+            "shining": "@shine:ParticleEffect", "dropType": ")") +
+            c.type + R"(", "colorGrade": ")" + c.grade + R"(",
             "grayColor": [0.5, 0.5, 0.5, 1], "greenColor": [0, 1, 0, 1], "blueColor": [0, 0, 1, 1],
             "purpleColor": [1, 0, 1, 1], "orangeColor": [1, 0.5, 0, 1] })");
         Tick();
@@ -147,7 +154,9 @@ protected:
             { "id": "puff2", "parent": "@smoke", "components": [ { "type": "ParticleEffect", "loop": true, "playOnAwake": true } ] })");
         Tick();
     }
-    bool Puffing() { return Get<ParticleEffect>("puff1")->IsPlaying() && Get<ParticleEffect>("puff2")->IsPlaying(); }
+    bool Puffing() {
+        return Get<ParticleEffect>("puff1")->IsPlaying() && Get<ParticleEffect>("puff2")->IsPlaying();
+    }
 };
 
 TEST_F(SmokeZoneTest, WalkingThroughTheCloudEndsItThreeSecondsAfterTheThiefLeaves) {

@@ -22,11 +22,13 @@ class HidingPlacesTest : public test::ObjectsFixture {
 protected:
     void SetUp() override {
         ObjectsFixture::SetUp();
-        Load(R"({ "id": "director", "components": [ { "type": "SceneDirector", "enabled": false } ] },)" +
-                 Body("thief", "Player", {0, 0, -5},
-                      R"(, { "type": "HideSkin" }, { "type": "PlayerControls", "smileController": "@bubble:SmileController" })") +
-                 "," + Body("guard", "Enemy", {10, 0, 0}, R"(, { "type": "EnemyControl" })") + "," +
-                 Body("crate", "MovingBox", {-10, 0, 0}) + R"(,
+        Load(
+            R"({ "id": "director", "components": [ { "type": "SceneDirector", "enabled": false } ] },)" +
+            Body(
+                "thief", "Player", {0, 0, -5},
+                R"(, { "type": "HideSkin" }, { "type": "PlayerControls", "smileController": "@bubble:SmileController" })") +
+            "," + Body("guard", "Enemy", {10, 0, 0}, R"(, { "type": "EnemyControl" })") + "," +
+            Body("crate", "MovingBox", {-10, 0, 0}) + R"(,
             { "id": "bubble", "parent": "@thief", "position": [0, 2.5, 0], "components": [
                 { "type": "SmileController", "pictures": [ { "name": "alarm", "image": "@alarm" } ] } ] },
             { "id": "alarm", "parent": "@bubble", "active": false },

@@ -37,15 +37,14 @@ public:
     // A body with a capsule, no gravity, tagged `tag`, standing at `at`; `extra` adds components.
     static std::string Body(const std::string& id, const std::string& tag, const glm::vec3& at,
                             const std::string& extra = "") {
-        return R"({ "id": ")" + id + R"(", "tag": ")" + tag + R"(", "position": [)" + std::to_string(at.x) + "," +
-               std::to_string(at.y) + "," + std::to_string(at.z) + R"(], "components": [
+        return R"({ "id": ")" + id + R"(", "tag": ")" + tag + R"(", "position": [)" + std::to_string(at.x) +
+               "," + std::to_string(at.y) + "," + std::to_string(at.z) + R"(], "components": [
             { "type": "CapsuleCollider", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0] },
             { "type": "Rigidbody", "useGravity": false, "freezeRotation": true })" +
                extra + "] }";
     }
 
 protected:
-
     void SetUp() override {
         Config::ResetToDefaults();
         PlayerStats::ResetForTests();
@@ -64,14 +63,15 @@ protected:
     }
 
     // `objects` is the inside of the scene's "objects" array.
-    void Load(const std::string& objects, std::vector<std::pair<std::string, std::string>> templateTexts = {}) {
+    void Load(const std::string& objects,
+              std::vector<std::pair<std::string, std::string>> templateTexts = {}) {
         TemplateLibrary templates([texts = std::move(templateTexts)](const std::string& name) {
             for (const auto& [n, text] : texts)
                 if (n == name) return TemplateLibrary::Source{name + ".json", text};
             return TemplateLibrary::Source{name + ".json", std::nullopt};
         });
-        engine.LoadScene(SceneFile::Parse(R"({ "name": "objects", "objects": [)" + objects + "]}", "objects.json",
-                                          templates));
+        engine.LoadScene(SceneFile::Parse(R"({ "name": "objects", "objects": [)" + objects + "]}",
+                                          "objects.json", templates));
         engine.FinishFrame();
     }
 
@@ -82,7 +82,8 @@ protected:
 
     // The live object named `name` (scene files name objects after their id unless told otherwise).
     GameObject* Find(const std::string& name) const {
-        for (Scene* scene : {&const_cast<Engine&>(engine).ActiveScene(), &const_cast<Engine&>(engine).PersistentScene()})
+        for (Scene* scene :
+             {&const_cast<Engine&>(engine).ActiveScene(), &const_cast<Engine&>(engine).PersistentScene()})
             for (const auto& o : scene->Objects())
                 if (o->Name() == name && !o->IsDestroyRequested()) return o.get();
         return nullptr;

@@ -107,7 +107,8 @@ TEST_F(ItemDatabaseTest, TheCheckRunsAtCreationOnlyInDebugModeAlsoForADiscardedS
     LogCapture log;
     Create(WithIds({3}));
     engine.FinishFrame();
-    EXPECT_THAT(log.Lines(), ElementsAre("Total Chars duplicated - 0", "Total Chars - 1", "MAX Character ID - 3"));
+    EXPECT_THAT(log.Lines(),
+                ElementsAre("Total Chars duplicated - 0", "Total Chars - 1", "MAX Character ID - 3"));
     EXPECT_EQ(ItemDatabase::Instance()->Characters().size(), 2u);
 }
 
@@ -157,8 +158,10 @@ TEST(CharacterCatalogueFileTest, ReadsEveryMemberAndRefusesBadEntriesNamingThem)
     const std::pair<std::string, std::string> bad[] = {
         {"[]", "expected an object"},
         {R"({"characters": [{)" + good + R"(}]})", "characters[0]: missing \"isPremiumChar\""},
-        {R"({"characters": [{)" + good + R"(, "isPremiumChar": false, "pricegold": 5}]})", "unknown member \"pricegold\""},
-        {R"({"characters": [{)" + good + R"(, "isPremiumChar": 1}]})", "\"isPremiumChar\" must be true or false"},
+        {R"({"characters": [{)" + good + R"(, "isPremiumChar": false, "pricegold": 5}]})",
+         "unknown member \"pricegold\""},
+        {R"({"characters": [{)" + good + R"(, "isPremiumChar": 1}]})",
+         "\"isPremiumChar\" must be true or false"},
         {R"({"characters": [{"id": "1"}]})", "\"id\" must be a whole number"},
         {"{", "not JSON"},
     };

@@ -51,16 +51,20 @@ TEST(HelpersTest, CalculateVelocityUsesOnlyTheSizeOfTheVerticalGravity) {
 
 TEST(HelpersTest, KFormatDigitShortensFromOneHundredThousand) {
     const std::pair<int, std::string> cases[] = {
-        {0, "0"},          {-5, "-5"},         {-250000, "-250000"}, {300, "300"},         {99999, "99999"},
-        {100000, "100k"},  {100999, "100k"},   {101000, "101k"},     {123456, "123k"},     {250000, "250k"},
-        {2500000, "2500k"}, {2147483647, "2147483k"},
+        {0, "0"},         {-5, "-5"},       {-250000, "-250000"}, {300, "300"},
+        {99999, "99999"}, {100000, "100k"}, {100999, "100k"},     {101000, "101k"},
+        {123456, "123k"}, {250000, "250k"}, {2500000, "2500k"},   {2147483647, "2147483k"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(Helpers::KFormatDigit(value), text) << value;
 }
 
 TEST(HelpersTest, Base64EncodesKnownTextsWithPadding) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""}, {"a", "YQ=="}, {"ab", "YWI="}, {"abc", "YWJj"}, {"abcd", "YWJjZA=="},
+        {"", ""},
+        {"a", "YQ=="},
+        {"ab", "YWI="},
+        {"abc", "YWJj"},
+        {"abcd", "YWJjZA=="},
         // UTF-8 bytes: é is C3 A9.
         {"\xC3\xA9", "w6k="},
     };
@@ -77,8 +81,9 @@ TEST(HelpersTest, Base64EncodesKnownTextsWithPadding) {
 TEST(HelpersTest, Base64RoundTripsNonAsciiAndBinaryText) {
     const std::string texts[] = {
         "Brindlewick",
-        "Zo\xC3\xAB's \xE2\x82\xAC" "5 caf\xC3\xA9",          // accents and the euro sign
-        "\xE6\x80\xAA\xE7\x9B\x97 \xF0\x9F\x92\xB0",          // CJK and an emoji (four bytes)
+        "Zo\xC3\xAB's \xE2\x82\xAC"
+        "5 caf\xC3\xA9",                              // accents and the euro sign
+        "\xE6\x80\xAA\xE7\x9B\x97 \xF0\x9F\x92\xB0",  // CJK and an emoji (four bytes)
         std::string("nul\0inside", 10),
         R"({"gold":300,"purchasedHeroesIds":[0,2]})",
     };
@@ -86,7 +91,8 @@ TEST(HelpersTest, Base64RoundTripsNonAsciiAndBinaryText) {
 }
 
 TEST(HelpersTest, Base64DecodeRefusesWhatIsNotStandardPaddedBase64) {
-    const char* bad[] = {"YWJ", "YW=j", "Y===", "====", "YWJj\n", " YWJj", "YWJ-", "YW_j", "YWJjZA=", "YQ==YQ=="};
+    const char* bad[] = {"YWJ",   "YW=j", "Y===", "====",    "YWJj\n",
+                         " YWJj", "YWJ-", "YW_j", "YWJjZA=", "YQ==YQ=="};
     for (const char* text : bad) EXPECT_THROW(Helpers::Base64Decode(text), Base64FormatError) << text;
 }
 
