@@ -15,7 +15,13 @@ public:
         int code;
         std::string text;
     };
+    static constexpr int kMinWindowSide = 100;
+    static constexpr int kMaxWindowSide = 8192;
+
     static std::variant<Options, Exit> Parse(int argc, const char* const* argv);
+    // "WIDTHxHEIGHT" with each side a whole number in kMinWindowSide..kMaxWindowSide; false (and
+    // the sizes untouched) otherwise.
+    static bool ParseWindowSize(const std::string& text, int& width, int& height);
 };
 
 }  // namespace bw

@@ -18,6 +18,8 @@ struct Options {
     bool report = false;
     std::string contentDir;
     std::string screenshotPath;  // windowed: save the last of --frames frames as this PNG
+    int windowWidth = 540;       // windowed: size of the window in points
+    int windowHeight = 960;
 };
 
 }  // namespace bw

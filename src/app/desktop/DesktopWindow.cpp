@@ -14,20 +14,31 @@
 namespace bw {
 
 namespace {
-std::runtime_error SdlError(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
+std::runtime_error SdlError(const std::string& what) {
+    return std::runtime_error(what + ": " + SDL_GetError());
+}
 
 // SDL's key names, lowered, match the input's names except for a few punctuation keys.
 std::string InputKeyName(SDL_Keycode code) {
     switch (code) {
-        case SDLK_PAGEUP: return "page up";
-        case SDLK_PAGEDOWN: return "page down";
-        case SDLK_BACKQUOTE: return "backquote";
-        case SDLK_MINUS: return "minus";
-        case SDLK_EQUALS: return "equals";
-        case SDLK_COMMA: return "comma";
-        case SDLK_PERIOD: return "period";
-        case SDLK_SLASH: return "slash";
-        default: break;
+        case SDLK_PAGEUP:
+            return "page up";
+        case SDLK_PAGEDOWN:
+            return "page down";
+        case SDLK_BACKQUOTE:
+            return "backquote";
+        case SDLK_MINUS:
+            return "minus";
+        case SDLK_EQUALS:
+            return "equals";
+        case SDLK_COMMA:
+            return "comma";
+        case SDLK_PERIOD:
+            return "period";
+        case SDLK_SLASH:
+            return "slash";
+        default:
+            break;
     }
     std::string name = SDL_GetKeyName(code);
     std::transform(name.begin(), name.end(), name.begin(),
@@ -36,7 +47,10 @@ std::string InputKeyName(SDL_Keycode code) {
 }
 }  // namespace
 
-DesktopWindow::DesktopWindow(Engine& engine, const std::string& title, int width, int height) : engine_(engine) {
+DesktopWindow::DesktopWindow(Engine& engine, const std::string& title, int width, int height)
+    : engine_(engine) {
+    // One finger is one touch, not also a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL video");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -63,9 +77,14 @@ DesktopWindow::DesktopWindow(Engine& engine, const std::string& title, int width
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0 && dpi > 0)
         Screen::Of(engine_).SetDpi(dpi);
     UpdateDrawableSize();
+    // A game controller is welcome but not needed.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        for (int i = 0; i < SDL_NumJoysticks() && controller_ == nullptr; ++i) OpenController(i);
+    }
 }
 
 DesktopWindow::~DesktopWindow() {
+    if (controller_ != nullptr) SDL_GameControllerClose(controller_);
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     // The whole of SDL, not just video: only a full quit lets go of its D-Bus connection.
@@ -74,11 +93,24 @@ DesktopWindow::~DesktopWindow() {
 
 void DesktopWindow::UpdateDrawableSize() {
     SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
-    if (drawableWidth_ > 0 && drawableHeight_ > 0) Screen::Of(engine_).SetSize(drawableWidth_, drawableHeight_);
+    if (drawableWidth_ > 0 && drawableHeight_ > 0)
+        Screen::Of(engine_).SetSize(drawableWidth_, drawableHeight_);
+}
+
+void DesktopWindow::OpenController(int deviceIndex) {
+    if (controller_ != nullptr || !SDL_IsGameController(deviceIndex)) return;
+    controller_ = SDL_GameControllerOpen(deviceIndex);
+}
+
+void DesktopWindow::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    UpdateDrawableSize();
 }
 
 void DesktopWindow::HandleKey(const SDL_KeyboardEvent& key) {
     if (key.repeat != 0) return;
+    if (key.state == SDL_PRESSED && key.keysym.sym == SDLK_F11) ToggleFullscreen();
     std::string name = InputKeyName(key.keysym.sym);
     if (Input::IsKeyName(name)) Input::Of(engine_).SetKey(name, key.state == SDL_PRESSED);
 }
@@ -89,9 +121,59 @@ void DesktopWindow::FeedPointer(int x, int y, bool down) {
     SDL_GetWindowSize(window_, &w, &h);
     float sx = static_cast<float>(drawableWidth_) / static_cast<float>(std::max(w, 1));
     float sy = static_cast<float>(drawableHeight_) / static_cast<float>(std::max(h, 1));
-    glm::vec2 position{static_cast<float>(x) * sx, static_cast<float>(drawableHeight_) - static_cast<float>(y) * sy};
+    glm::vec2 position{static_cast<float>(x) * sx,
+                       static_cast<float>(drawableHeight_) - static_cast<float>(y) * sy};
     pointerDown_ = down;
     Input::Of(engine_).SetPointer(position, down);
+}
+
+void DesktopWindow::FeedFinger(const SDL_TouchFingerEvent& finger, bool down) {
+    auto it = std::find(fingers_.begin(), fingers_.end(), finger.fingerId);
+    if (it == fingers_.end()) {
+        if (!down) return;
+        // The first free place: ids stay small and are reused, as on phones.
+        it = std::find(fingers_.begin(), fingers_.end(), SDL_FingerID(-1));
+        if (it == fingers_.end())
+            it = fingers_.insert(fingers_.end(), finger.fingerId);
+        else
+            *it = finger.fingerId;
+    }
+    const int id = static_cast<int>(it - fingers_.begin());
+    // Finger positions are 0..1 across the window with y down.
+    const glm::vec2 position{finger.x * static_cast<float>(drawableWidth_),
+                             (1.0f - finger.y) * static_cast<float>(drawableHeight_)};
+    Input::Of(engine_).SetTouch(id, position, down);
+    if (!down) *it = SDL_FingerID(-1);
+}
+
+void DesktopWindow::FeedButton(Uint8 button, bool down) {
+    const char* key = nullptr;
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            key = "space";
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            key = "escape";
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            key = "return";
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            key = "up";
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            key = "down";
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            key = "left";
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            key = "right";
+            break;
+        default:
+            return;
+    }
+    Input::Of(engine_).SetKey(key, down);
 }
 
 bool DesktopWindow::PumpEvents() {
@@ -99,30 +181,75 @@ bool DesktopWindow::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     pointerDown_ = false;
+                    fingers_.clear();
                     Input::Of(engine_).ReleaseAll();
                 }
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: HandleKey(event.key); break;
-            case SDL_MOUSEMOTION: FeedPointer(event.motion.x, event.motion.y, pointerDown_); break;
+            case SDL_KEYUP:
+                HandleKey(event.key);
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which != SDL_TOUCH_MOUSEID)
+                    FeedPointer(event.motion.x, event.motion.y, pointerDown_);
+                break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT) FeedPointer(event.button.x, event.button.y, true);
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT) FeedPointer(event.button.x, event.button.y, false);
+                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                    FeedPointer(event.button.x, event.button.y, event.type == SDL_MOUSEBUTTONDOWN);
                 break;
-            default: break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+                FeedFinger(event.tfinger, true);
+                break;
+            case SDL_FINGERUP:
+                FeedFinger(event.tfinger, false);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                OpenController(event.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (controller_ != nullptr && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
+                                                  controller_)) == event.cdevice.which) {
+                    SDL_GameControllerClose(controller_);
+                    controller_ = nullptr;
+                    Input::Of(engine_).SetGamepadStick({0, 0});
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (controller_ != nullptr && (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                                               event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)) {
+                    // Stick y is up in the engine, down in SDL; the dead zone is the engine's.
+                    auto axis = [&](SDL_GameControllerAxis a) {
+                        return std::clamp(
+                            static_cast<float>(SDL_GameControllerGetAxis(controller_, a)) / 32767.0f, -1.0f,
+                            1.0f);
+                    };
+                    Input::Of(engine_).SetGamepadStick(
+                        {axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)});
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                FeedButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            default:
+                break;
         }
     }
     return open;
 }
 
-void DesktopWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void DesktopWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace bw

@@ -1,167 +1,553 @@
 #include "app/desktop/SceneRenderer.hpp"
 
-#include <array>
+#include <algorithm>
+#include <cmath>
+#include <string>
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/desktop/CpuStopwatch.hpp"
 #include "app/desktop/GlProgram.hpp"
+#include "app/desktop/LineStrip.hpp"
+#include "app/desktop/PrimitiveShapes.hpp"
+#include "app/desktop/SpriteAtlas.hpp"
+#include "engine/log/DebugLog.hpp"
 #include "engine/object/Engine.hpp"
+#include "engine/object/GameObject.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/HumanoidRenderer.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleEffect.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Screen.hpp"
 #include "game/actors/RotableItem.hpp"
 
 namespace bw {
 
 namespace {
+
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uMvp;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
 uniform mat4 uModel;
+uniform mat4 uLightMatrix;
 out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vLight;
 void main() {
-    // Boxes are scaled unevenly: normals go through the inverse transpose.
-    vNormal = mat3(transpose(inverse(uModel))) * aNormal;
-    gl_Position = uMvp * vec4(aPosition, 1.0);
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(uModel))) * aNormal;
+    vUv = aUv;
+    vLight = uLightMatrix * world;
+    gl_Position = uViewProjection * world;
 }
 )";
 
 const char* kFragmentShader = R"(#version 330 core
 precision mediump float;
+precision mediump sampler2DShadow;
 in vec3 vNormal;
-uniform vec3 uColor;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform vec4 uUvRect;
+uniform float uLit;
 uniform vec3 uLightDir;
+uniform vec3 uEye;
+uniform float uShadowTexel;
+uniform float uShadows;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
+float Sunlit() {
+    if (uShadows < 0.5) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float lit = 0.0;
+    for (int i = -1; i <= 1; i += 2)
+        for (int j = -1; j <= 1; j += 2)
+            lit += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * 0.75 * uShadowTexel, p.z - 0.002));
+    return lit * 0.25;
+}
 void main() {
-    float lambert = max(dot(normalize(vNormal), -uLightDir), 0.0);
-    fragColor = vec4(uColor * (0.45 + 0.55 * lambert), 1.0);
+    vec4 base = texture(uTexture, uUvRect.xy + vUv * uUvRect.zw) * uColor;
+    if (base.a < 0.004) discard;
+    if (uLit > 0.5) {
+        vec3 n = normalize(vNormal);
+        // Both faces of thin things are lit as if facing the eye.
+        if (dot(n, uEye - vWorld) < 0.0) n = -n;
+        float lambert = max(dot(n, -uLightDir), 0.0);
+        base.rgb *= 0.45 + 0.55 * lambert * Sunlit();
+    }
+    fragColor = base;
 }
 )";
 
-// A unit cube around the origin: position and normal per vertex, two triangles per face.
-std::array<float, 36 * 6> CubeVertices() {
-    std::array<float, 36 * 6> out{};
-    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    std::size_t i = 0;
-    for (const glm::vec3& n : normals) {
-        // Two axes spanning the face.
-        glm::vec3 u = glm::abs(n.x) > 0.5f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-        glm::vec3 v = glm::cross(n, u);
-        const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-        for (const auto& c : corners) {
-            glm::vec3 p = 0.5f * (n + c[0] * u + c[1] * v);
-            for (float f : {p.x, p.y, p.z, n.x, n.y, n.z}) out[i++] = f;
-        }
-    }
-    return out;
+const char* kShadowVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uMvp;
+void main() {
+    gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kShadowFragmentShader = R"(#version 330 core
+precision mediump float;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
+}
+)";
+
+std::unique_ptr<GpuMesh> MakeMesh(const PrimitiveShapes::Shape& shape) {
+    auto mesh = std::make_unique<GpuMesh>();
+    mesh->Upload(shape.vertices, shape.indices);
+    return mesh;
 }
 
-GameObject* FindPlayer(Engine& engine) {
+glm::vec4 Rgba(const glm::vec3& c) {
+    return {c, 1.0f};
+}
+glm::vec4 Rgba(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+bool Shown(const Renderer* r) {
+    return r != nullptr && r->IsActiveAndEnabled() && !r->IsDestroyRequested();
+}
+
+}  // namespace
+
+GameObject* SceneRenderer::FindPlayer(Engine& engine) {
     for (const Scene* s : {&engine.ActiveScene(), &engine.PersistentScene()})
         for (const auto& o : s->Objects())
             if (o->ActiveInHierarchy() && !o->IsDestroyRequested() && o->CompareTag("Player")) return o.get();
     return nullptr;
 }
-}  // namespace
 
-SceneRenderer::SceneRenderer(Engine& engine)
-    : engine_(engine), program_(std::make_unique<GlProgram>(kVertexShader, kFragmentShader)) {
-    uMvp_ = program_->Uniform("uMvp");
+SceneRenderer::SceneRenderer(Engine& engine, const SpriteAtlas* atlas)
+    : engine_(engine),
+      atlas_(atlas),
+      program_(std::make_unique<GlProgram>(kVertexShader, kFragmentShader)),
+      shadowProgram_(std::make_unique<GlProgram>(kShadowVertexShader, kShadowFragmentShader)) {
+    uViewProjection_ = program_->Uniform("uViewProjection");
     uModel_ = program_->Uniform("uModel");
+    uLightMatrix_ = program_->Uniform("uLightMatrix");
     uColor_ = program_->Uniform("uColor");
+    uUvRect_ = program_->Uniform("uUvRect");
+    uLit_ = program_->Uniform("uLit");
     uLightDir_ = program_->Uniform("uLightDir");
-    auto vertices = CubeVertices();
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glBindVertexArray(0);
+    uEye_ = program_->Uniform("uEye");
+    uTexture_ = program_->Uniform("uTexture");
+    uShadowMap_ = program_->Uniform("uShadowMap");
+    uShadowTexel_ = program_->Uniform("uShadowTexel");
+    uShadows_ = program_->Uniform("uShadows");
+    uShadowMvp_ = shadowProgram_->Uniform("uMvp");
+
+    box_ = MakeMesh(PrimitiveShapes::Box());
+    sphere_ = MakeMesh(PrimitiveShapes::Sphere());
+    cylinder_ = MakeMesh(PrimitiveShapes::Cylinder());
+    quad_ = MakeMesh(PrimitiveShapes::Quad());
+    floorQuad_ = MakeMesh(PrimitiveShapes::FloorQuad());
+
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // The sun's depth, compared in the shader (hardware filtering of the comparison softens edges).
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadows_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!shadows_)
+        DebugLog::Warning("Renderer: this OpenGL cannot draw the sun's shadow map; the scene has no shadows");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 SceneRenderer::~SceneRenderer() {
-    glDeleteBuffers(1, &vbo_);
-    glDeleteVertexArrays(1, &vao_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteTextures(1, &shadowTexture_);
+    glDeleteTextures(1, &white_);
 }
 
-glm::vec3 SceneRenderer::ColliderColor(const GameObject& object) const {
-    if (object.CompareTag("MovingBox") || object.Layer() == 11) return kMovingBoxColor;
-    if (object.CompareTag("Wall") || object.Layer() == 10) return kWallColor;
-    return kOtherBoxColor;
+const GpuMesh& SceneRenderer::Capsule(float height) {
+    // Capsules of about the same proportions share one mesh.
+    const int key = std::clamp(static_cast<int>(std::lround(height * 10.0f)), 10, 200);
+    auto& mesh = capsules_[key];
+    if (!mesh) mesh = MakeMesh(PrimitiveShapes::Capsule(static_cast<float>(key) / 10.0f));
+    return *mesh;
 }
 
-void SceneRenderer::DrawBox(const glm::mat4& model, const glm::vec3& color) {
-    glm::mat4 mvp = viewProjection_ * model;
-    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-    glUniform3fv(uColor_, 1, glm::value_ptr(color));
-    glDrawArrays(GL_TRIANGLES, 0, 36);
+const GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
+    RuntimeMesh& entry = runtime_[mesh.get()];
+    // A new mesh at the address of one that was freed is a new mesh.
+    if (entry.gpu && entry.owner.lock() != mesh) entry.gpu.reset();
+    entry.used = true;
+    if (entry.gpu && entry.version == mesh->Version()) return entry.gpu.get();
+    if (!entry.gpu) entry.gpu = std::make_unique<GpuMesh>();
+    entry.owner = mesh;
+    entry.version = mesh->Version();
+    const auto& points = mesh->Vertices();
+    const auto& normals = mesh->Normals();
+    lineVertices_.clear();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const glm::vec3 n = normals.size() == points.size() ? normals[i] : glm::vec3(0, 1, 0);
+        lineVertices_.push_back({points[i].x, points[i].y, points[i].z, n.x, n.y, n.z, 0, 0});
+    }
+    lineIndices_.assign(mesh->Triangles().begin(), mesh->Triangles().end());
+    // Vertices set after the triangles can leave indices pointing past them: draw nothing then
+    // rather than let the driver read outside the buffer.
+    for (unsigned index : lineIndices_)
+        if (index >= lineVertices_.size()) {
+            lineIndices_.clear();
+            break;
+        }
+    entry.gpu->Upload(lineVertices_, lineIndices_);
+    return entry.gpu.get();
 }
 
-void SceneRenderer::Render() {
+GpuMesh& SceneRenderer::NextScratch() {
+    if (scratchUsed_ == scratch_.size()) scratch_.push_back(std::make_unique<GpuMesh>());
+    return *scratch_[scratchUsed_++];
+}
+
+glm::vec4 SceneRenderer::SpriteUv(const std::string& name) const {
+    glm::vec4 uv{0, 0, 1, 1};
+    if (atlas_ != nullptr && !atlas_->Find(name.empty() ? "circle" : name, uv)) atlas_->Find("circle", uv);
+    return uv;
+}
+
+void SceneRenderer::Add(DrawItem item) {
+    if (item.texture == 0) item.texture = white_;
+    item.translucent = item.translucent || item.color.a < 0.999f;
+    item.distance = glm::length(glm::vec3(item.model[3]) - eye_);
+    items_.push_back(item);
+}
+
+void SceneRenderer::AddPrimitive(const std::string& shape, const glm::mat4& model, glm::vec3 size,
+                                 glm::vec3 center, const glm::vec4& color, bool casts) {
+    glm::mat4 m = glm::translate(model, center);
+    const GpuMesh* mesh = box_.get();
+    if (shape == "sphere") {
+        mesh = sphere_.get();
+    } else if (shape == "cylinder") {
+        mesh = cylinder_.get();
+    } else if (shape == "quad") {
+        mesh = quad_.get();
+        size.z = 1;
+    } else if (shape == "capsule") {
+        // Round ends stay round: the mesh is made for the proportions and scaled evenly across.
+        const float across = std::max(std::max(size.x, size.z), 1e-4f);
+        mesh = &Capsule(size.y / across);
+        size = glm::vec3(size.x, across, size.z);
+    }
+    Add({mesh, glm::scale(m, size), color, {0, 0, 1, 1}, 0, true, casts});
+}
+
+void SceneRenderer::AddFigure(const HumanoidFigure::Look& look, const GameObject& object,
+                              const glm::mat4& model, const glm::vec4& color, bool casts) {
+    pieces_.clear();
+    HumanoidFigure::Build(look, HumanoidFigure::GaitOf(object), engine_.GetClock().GameTime(), pieces_);
+    for (const HumanoidFigure::Piece& p : pieces_) {
+        const GpuMesh* mesh = p.shape == HumanoidFigure::Shape::Sphere    ? sphere_.get()
+                              : p.shape == HumanoidFigure::Shape::Capsule ? &Capsule(p.capsuleHeight)
+                                                                          : box_.get();
+        Add({mesh,
+             model * p.local,
+             Rgba(p.color) * glm::vec4(1, 1, 1, color.a),
+             {0, 0, 1, 1},
+             0,
+             true,
+             casts});
+    }
+}
+
+void SceneRenderer::AddBillboard(const glm::vec3& position, glm::vec2 size, const glm::vec4& color,
+                                 const glm::vec4& uv) {
+    // The quad faces −Z; its x and y become the camera's right and up.
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(cameraRight_ * size.x, 0);
+    m[1] = glm::vec4(cameraUp_ * size.y, 0);
+    m[2] = glm::vec4(glm::normalize(glm::cross(cameraRight_, cameraUp_)), 0);
+    m[3] = glm::vec4(position, 1);
+    Add({quad_.get(), m, color, uv, atlas_ != nullptr ? atlas_->Texture() : 0, false, false, true});
+}
+
+void SceneRenderer::SetUpCamera() {
     const Screen& screen = Screen::Of(engine_);
-    glViewport(0, 0, screen.Width(), screen.Height());
-    glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, 1.0f);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-
-    GameObject* player = FindPlayer(engine_);
-    glm::vec3 target = player ? player->GetTransform().Position() : glm::vec3(0.0f);
-    target.y = 0.0f;
-    // Looking down -Y with +Z as the screen's up: the left-handed look-at then puts +X on the right.
-    glm::mat4 view = glm::lookAtLH(target + glm::vec3(0, kCameraHeight, 0), target, glm::vec3(0, 0, 1));
-    float aspect = static_cast<float>(screen.Width()) / static_cast<float>(screen.Height());
-    glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(kFieldOfViewDegrees), aspect, 0.1f, 100.0f);
+    const float aspect =
+        screen.Height() > 0 ? static_cast<float>(screen.Width()) / static_cast<float>(screen.Height()) : 1.0f;
+    glm::mat4 view, projection;
+    float fov = kFieldOfViewDegrees;
+    if (Camera* camera = Camera::Main(engine_)) {
+        const Transform& t = camera->GetTransform();
+        view = camera->ViewMatrix();
+        projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), aspect, camera->nearClipPlane,
+                                           camera->farClipPlane);
+        fov = camera->fieldOfView;
+        eye_ = t.Position();
+        cameraRight_ = t.Right();
+        cameraUp_ = t.Up();
+        clearColor_ = {camera->backgroundColor.r, camera->backgroundColor.g, camera->backgroundColor.b};
+        const glm::vec3 forward = t.Forward();
+        // Where the camera looks at the ground, or a point ahead when it looks above the horizon.
+        groundTarget_ = forward.y < -0.05f ? eye_ + forward * (-eye_.y / forward.y) : eye_ + forward * 10.0f;
+    } else {
+        GameObject* player = FindPlayer(engine_);
+        glm::vec3 target = player ? player->GetTransform().Position() : glm::vec3(0.0f);
+        target.y = 0.0f;
+        eye_ = target + glm::vec3(0, kCameraHeight, 0);
+        // Looking down −Y with +Z as the screen's up: the left-handed look-at then puts +X on the right.
+        view = glm::lookAtLH(eye_, target, glm::vec3(0, 0, 1));
+        projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, 0.1f, 100.0f);
+        cameraRight_ = {1, 0, 0};
+        cameraUp_ = {0, 0, 1};
+        clearColor_ = kClearColor;
+        groundTarget_ = target;
+    }
     viewProjection_ = projection * view;
+    const float distance = glm::length(groundTarget_ - eye_);
+    viewHalfExtent_ = distance * std::tan(glm::radians(fov) * 0.5f) * std::max(1.0f, aspect) * 1.3f + 2.0f;
 
-    glUseProgram(program_->Id());
-    glm::vec3 light = glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f));
-    glUniform3fv(uLightDir_, 1, glm::value_ptr(light));
-    glBindVertexArray(vao_);
+    const glm::vec3 sun = glm::normalize(kSunDirection);
+    const glm::mat4 lightView = glm::lookAtLH(groundTarget_ - sun * 40.0f, groundTarget_, glm::vec3(0, 0, 1));
+    const glm::mat4 lightProjection =
+        glm::orthoLH_NO(-viewHalfExtent_, viewHalfExtent_, -viewHalfExtent_, viewHalfExtent_, 1.0f, 90.0f);
+    lightMatrix_ = lightProjection * lightView;
+}
 
-    for (const Scene* s : {&engine_.ActiveScene(), &engine_.PersistentScene()}) {
-        for (const auto& o : s->Objects()) {
-            if (!o->ActiveInHierarchy() || o->IsDestroyRequested()) continue;
-            const Transform& t = o->GetTransform();
-            if (o->CompareTag("Player")) {
-                // A body and a head standing on the capsule's bottom, turned with the thief.
-                glm::vec3 feet = t.Position() - glm::vec3(0, 0.9f, 0);
-                glm::mat4 base = glm::translate(glm::mat4(1.0f), feet) * glm::mat4_cast(t.Rotation());
-                DrawBox(glm::scale(glm::translate(base, {0, 0.65f, 0}), {0.7f, 1.3f, 0.5f}), kThiefColor);
-                DrawBox(glm::scale(glm::translate(base, {0, 1.55f, 0.05f}), {0.45f, 0.45f, 0.45f}),
-                        kThiefColor * 0.8f + glm::vec3(0.15f));
-                continue;
+void SceneRenderer::CollectFallbacks(GameObject& o, bool hasRenderer) {
+    const Transform& t = o.GetTransform();
+    if (o.CompareTag("Player")) {
+        // A thief in the scene's own look draws itself, also while its model is hidden (a fight);
+        // otherwise it stands in red on the capsule's bottom.
+        if (o.GetComponentInChildren<Renderer>(true) != nullptr) return;
+        HumanoidFigure::Look look;
+        look.color = {kThiefColor.r, kThiefColor.g, kThiefColor.b, 1};
+        look.secondaryColor = {kThiefColor.r * 0.85f, kThiefColor.g, kThiefColor.b, 1};
+        const glm::mat4 feet = glm::translate(glm::mat4(1.0f), t.Position() - glm::vec3(0, 0.9f, 0)) *
+                               glm::mat4_cast(t.Rotation());
+        AddFigure(look, o, feet, glm::vec4(1), true);
+        return;
+    }
+    if (hasRenderer) return;
+    if (o.GetComponent<RotableItem>() != nullptr) {
+        glm::mat4 model = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+        // Flat tiles read better from above than an upright coin's edge.
+        Add({box_.get(),
+             glm::scale(model, glm::vec3(0.55f, 0.15f, 0.55f)),
+             Rgba(o.CompareTag("Coin") ? kCoinColor : kPickupColor),
+             {0, 0, 1, 1},
+             0,
+             true,
+             true});
+        return;
+    }
+    // Walked in place: GetComponents would build a list for every object every frame.
+    for (const auto& component : o.Components()) {
+        const auto* box = dynamic_cast<const BoxCollider*>(component.get());
+        // Triggers are invisible volumes.
+        if (box == nullptr || box->IsDestroyRequested() || !box->Enabled() || box->IsTrigger()) continue;
+        const glm::vec3 half = box->WorldHalfExtents();
+        const glm::vec3 center = box->WorldCenter();
+        const bool floor = half.y < 0.25f && center.y + half.y < 0.05f;
+        glm::vec3 color = kOtherBoxColor;
+        if (floor)
+            color = kFloorColor;
+        else if (o.CompareTag("MovingBox") || o.Layer() == 11)
+            color = kMovingBoxColor;
+        else if (o.CompareTag("Wall") || o.Layer() == 10)
+            color = kWallColor;
+        const glm::mat4 model = glm::translate(glm::mat4(1.0f), center) * glm::mat4_cast(t.Rotation());
+        // The floor only receives shadows: casting onto itself would speckle it.
+        Add({box_.get(), glm::scale(model, 2.0f * half), Rgba(color), {0, 0, 1, 1}, 0, true, !floor});
+    }
+}
+
+void SceneRenderer::Collect(GameObject& o) {
+    const Transform& t = o.GetTransform();
+    const glm::mat4 model = t.LocalToWorldMatrix();
+    bool hasRenderer = false;
+    for (const auto& c : o.Components()) {
+        if (auto* particles = dynamic_cast<const ParticleEffect*>(c.get())) {
+            if (!particles->IsActiveAndEnabled()) continue;
+            ParticleSwarm::Build(*particles, t.Position(), particles_);
+            const glm::vec4 uv = SpriteUv("disc_soft");
+            for (const auto& p : particles_)
+                AddBillboard(p.position, glm::vec2(p.size),
+                             Rgba(particles->color) * glm::vec4(1, 1, 1, p.alpha), uv);
+            continue;
+        }
+        const auto* renderer = dynamic_cast<const Renderer*>(c.get());
+        if (renderer == nullptr) continue;
+        hasRenderer = true;
+        if (!Shown(renderer)) continue;
+        const glm::vec4 color = Rgba(renderer->color);
+        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(renderer)) {
+            const MeshFilter* filter = mesh->Filter();
+            if (filter == nullptr) continue;
+            if (const auto& shared = filter->SharedMesh()) {
+                if (!shared->Triangles().empty())
+                    Add({Upload(shared), model, color, {0, 0, 1, 1}, 0, true, renderer->castShadows});
+            } else {
+                AddPrimitive(filter->shape, model, filter->size, filter->center, color,
+                             renderer->castShadows);
             }
-            if (o->GetComponent<RotableItem>() != nullptr) {
-                glm::mat4 model = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
-                // Flat tiles read better from above than an upright coin's edge.
-                DrawBox(glm::scale(model, glm::vec3(0.55f, 0.15f, 0.55f)),
-                        o->CompareTag("Coin") ? kCoinColor : kPickupColor);
-                continue;
-            }
-            for (const BoxCollider* box : o->GetComponents<BoxCollider>()) {
-                // Triggers are invisible volumes.
-                if (!box->Enabled() || box->IsTrigger()) continue;
-                glm::vec3 half = box->WorldHalfExtents();
-                glm::vec3 center = box->WorldCenter();
-                bool floor = half.y < 0.25f && center.y + half.y < 0.05f;
-                glm::mat4 model = glm::translate(glm::mat4(1.0f), center) * glm::mat4_cast(t.Rotation());
-                DrawBox(glm::scale(model, 2.0f * half), floor ? kFloorColor : ColliderColor(*o));
+        } else if (const auto* figure = dynamic_cast<const HumanoidRenderer*>(renderer)) {
+            AddFigure(HumanoidFigure::LookOf(*figure), o, model, color, renderer->castShadows);
+        } else if (const auto* line = dynamic_cast<const LineRenderer*>(renderer)) {
+            linePoints_.clear();
+            for (const glm::vec3& p : line->positions)
+                linePoints_.push_back(line->useWorldSpace ? p : glm::vec3(model * glm::vec4(p, 1)));
+            LineStrip::Build(linePoints_, line->DrawnWidth(), eye_, lineVertices_, lineIndices_);
+            if (lineIndices_.empty()) continue;
+            GpuMesh& strip = NextScratch();
+            strip.Upload(lineVertices_, lineIndices_);
+            // Beams glow: they are not shaded and cast nothing.
+            DrawItem item{&strip, glm::mat4(1.0f), color, {0, 0, 1, 1}, 0, false, false};
+            items_.push_back(item);
+            items_.back().texture = white_;
+            items_.back().translucent = color.a < 0.999f;
+            // Sorted by the middle of the line rather than the origin.
+            items_.back().distance = glm::length(0.5f * (linePoints_.front() + linePoints_.back()) - eye_);
+        } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(renderer)) {
+            const glm::vec4 tinted = color * Rgba(sprite->tint);
+            const glm::vec4 uv = SpriteUv(sprite->sprite);
+            const glm::vec3 scale = t.LossyScale();
+            if (sprite->billboard) {
+                AddBillboard(t.Position(), sprite->size * glm::vec2(scale.x, scale.y), tinted, uv);
+            } else {
+                // Lifted a hair so that a sprite on the floor does not fight with it.
+                glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.01f, 0)) * model;
+                m = glm::scale(m, glm::vec3(sprite->size.x, 1, sprite->size.y));
+                Add({floorQuad_.get(), m, tinted, uv, atlas_ != nullptr ? atlas_->Texture() : 0, false, false,
+                     true});
             }
         }
     }
+    CollectFallbacks(o, hasRenderer);
+}
+
+void SceneRenderer::DrawShadows() {
+    if (!shadows_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(shadowProgram_->Id());
+    for (const DrawItem& item : items_) {
+        if (!item.casts || item.translucent) continue;
+        const glm::mat4 mvp = lightMatrix_ * item.model;
+        glUniformMatrix4fv(uShadowMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+        item.mesh->Draw();
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::DrawScene() {
+    const Screen& screen = Screen::Of(engine_);
+    glViewport(0, 0, screen.Width(), screen.Height());
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, 1.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    glUseProgram(program_->Id());
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    glUniformMatrix4fv(uLightMatrix_, 1, GL_FALSE, glm::value_ptr(lightMatrix_));
+    const glm::vec3 sun = glm::normalize(kSunDirection);
+    glUniform3fv(uLightDir_, 1, glm::value_ptr(sun));
+    glUniform3fv(uEye_, 1, glm::value_ptr(eye_));
+    glUniform1f(uShadowTexel_, 1.0f / static_cast<float>(kShadowMapSize));
+    glUniform1f(uShadows_, shadows_ ? 1.0f : 0.0f);
+    glUniform1i(uTexture_, 0);
+    glUniform1i(uShadowMap_, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+
+    auto draw = [&](const DrawItem& item) {
+        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniform4fv(uColor_, 1, glm::value_ptr(item.color));
+        glUniform4fv(uUvRect_, 1, glm::value_ptr(item.uvRect));
+        glUniform1f(uLit_, item.lit ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, item.texture);
+        item.mesh->Draw();
+    };
+    glDisable(GL_BLEND);
+    for (const DrawItem& item : items_)
+        if (!item.translucent) draw(item);
+    // Translucent things far to near, over the solid ones, without hiding each other.
+    // (std::sort with the collection order as the last tie-break: stable without a scratch buffer.)
+    for (std::size_t i = 0; i < items_.size(); ++i) items_[i].order = i;
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.translucent != b.translucent) return !a.translucent;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.order < b.order;
+    });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& item : items_)
+        if (item.translucent) draw(item);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void SceneRenderer::Render() {
+    const CpuStopwatch stopwatch;
+    glDisable(GL_CULL_FACE);
+    SetUpCamera();
+    items_.clear();
+    scratchUsed_ = 0;
+    for (auto& [mesh, entry] : runtime_) entry.used = false;
+    for (const Scene* s : {&engine_.ActiveScene(), &engine_.PersistentScene()})
+        for (const auto& o : s->Objects())
+            if (o->ActiveInHierarchy() && !o->IsDestroyRequested()) Collect(*o);
+    // Run-time meshes no longer shown (or freed) let go of their buffers.
+    std::erase_if(runtime_, [](const auto& entry) { return !entry.second.used; });
+    DrawShadows();
+    DrawScene();
+    lastCpuSeconds_ = stopwatch.CpuSeconds();
+    lastWallSeconds_ = stopwatch.WallSeconds();
 }
 
 }  // namespace bw

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
+#include "app/desktop/GpuMesh.hpp"
+#include "app/desktop/HumanoidFigure.hpp"
+#include "app/desktop/ParticleSwarm.hpp"
 #include "engine/object/EngineSystem.hpp"
 
 namespace bw {
@@ -13,15 +20,23 @@ namespace bw {
 class Engine;
 class GameObject;
 class GlProgram;
+class Mesh;
+class SpriteAtlas;
 
-// Draws the active scene from a top-down camera that follows the thief: every box collider as a
-// lit box, the thief as a body and a head, the pickups as small spinning boxes. The scene knows
-// nothing of this: the renderer reads it each frame.
+// Draws the active scene (and the persistent objects) from the scene's main camera, or, in a scene
+// without one, from a top-down camera following the thief. It reads the engine's render components
+// each frame: mesh renderers with their primitive or run-time meshes, humanoid figures posed from
+// their animators, line renderers, sprites, particle effects; objects with no renderer show their
+// box colliders, the pickups spin as small tiles and the thief stands as a figure in its colours.
+// A sun from above casts shadows through a shadow map; translucent things (cones, sprites,
+// particles) are drawn after the solid ones, far to near, without writing depth. The scene knows
+// nothing of this.
 class SceneRenderer final : public EngineSystem {
 public:
-    // The camera stands this high above the thief, looking straight down.
+    // The follow camera stands this high above the thief, looking straight down.
     static constexpr float kCameraHeight = 14.0f;
     static constexpr float kFieldOfViewDegrees = 60.0f;
+    static constexpr int kShadowMapSize = 2048;
 
     static constexpr glm::vec3 kClearColor{0.10f, 0.12f, 0.18f};
     static constexpr glm::vec3 kFloorColor{0.80f, 0.76f, 0.66f};
@@ -31,25 +46,94 @@ public:
     static constexpr glm::vec3 kThiefColor{0.85f, 0.10f, 0.12f};
     static constexpr glm::vec3 kCoinColor{1.00f, 0.84f, 0.10f};
     static constexpr glm::vec3 kPickupColor{0.20f, 0.75f, 0.95f};
+    // Direction the sunlight travels.
+    static constexpr glm::vec3 kSunDirection{0.35f, -1.0f, 0.55f};
 
-    explicit SceneRenderer(Engine& engine);
+    // `atlas` may be null: sprites then show as plain discs.
+    SceneRenderer(Engine& engine, const SpriteAtlas* atlas);
     ~SceneRenderer() override;
 
     void Render() override;
 
-    // The view-projection used by the last Render (for picking and tests).
+    // The view-projection and eye of the last Render (the UI draws world-space canvases with them).
     const glm::mat4& ViewProjection() const { return viewProjection_; }
+    const glm::vec3& Eye() const { return eye_; }
+    // Camera right and up in the world, for things that face the camera.
+    const glm::vec3& CameraRight() const { return cameraRight_; }
+    const glm::vec3& CameraUp() const { return cameraUp_; }
+    // The thief: the active object tagged "Player", or nullptr.
+    static GameObject* FindPlayer(Engine& engine);
+    // CPU seconds this thread spent in the last Render (collecting and issuing draws, not the GPU's
+    // work), and the wall time it took (which includes waiting for the driver).
+    double LastCpuSeconds() const { return lastCpuSeconds_; }
+    double LastWallSeconds() const { return lastWallSeconds_; }
+    std::size_t LastDrawCount() const { return items_.size(); }
 
 private:
-    void DrawBox(const glm::mat4& model, const glm::vec3& color);
-    glm::vec3 ColliderColor(const GameObject& object) const;
+    struct DrawItem {
+        const GpuMesh* mesh = nullptr;
+        glm::mat4 model{1.0f};
+        glm::vec4 color{1.0f};
+        glm::vec4 uvRect{0, 0, 1, 1};
+        GLuint texture = 0;
+        bool lit = true;
+        bool casts = true;
+        bool translucent = false;
+        float distance = 0;
+        std::size_t order = 0;
+    };
+    struct RuntimeMesh {
+        std::weak_ptr<Mesh> owner;
+        std::unique_ptr<GpuMesh> gpu;
+        std::uint64_t version = 0;
+        bool used = false;
+    };
+
+    void SetUpCamera();
+    void Collect(GameObject& object);
+    void CollectFallbacks(GameObject& object, bool hasRenderer);
+    void AddPrimitive(const std::string& shape, const glm::mat4& model, glm::vec3 size, glm::vec3 center,
+                      const glm::vec4& color, bool casts);
+    void AddFigure(const HumanoidFigure::Look& look, const GameObject& object, const glm::mat4& model,
+                   const glm::vec4& color, bool casts);
+    void AddBillboard(const glm::vec3& position, glm::vec2 size, const glm::vec4& color, const glm::vec4& uv);
+    const GpuMesh& Capsule(float height);
+    const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+    GpuMesh& NextScratch();
+    void Add(DrawItem item);
+    glm::vec4 SpriteUv(const std::string& name) const;
+    void DrawShadows();
+    void DrawScene();
 
     Engine& engine_;
+    const SpriteAtlas* atlas_;
     std::unique_ptr<GlProgram> program_;
-    GLuint vao_ = 0;
-    GLuint vbo_ = 0;
-    GLint uMvp_ = -1, uModel_ = -1, uColor_ = -1, uLightDir_ = -1;
+    std::unique_ptr<GlProgram> shadowProgram_;
+    std::unique_ptr<GpuMesh> box_, sphere_, cylinder_, quad_, floorQuad_;
+    std::map<int, std::unique_ptr<GpuMesh>> capsules_;
+    std::map<const Mesh*, RuntimeMesh> runtime_;
+    std::vector<std::unique_ptr<GpuMesh>> scratch_;
+    std::size_t scratchUsed_ = 0;
+    GLuint white_ = 0, shadowTexture_ = 0, shadowFramebuffer_ = 0;
+    GLint uViewProjection_ = -1, uModel_ = -1, uLightMatrix_ = -1, uColor_ = -1, uUvRect_ = -1, uLit_ = -1,
+          uLightDir_ = -1, uEye_ = -1, uTexture_ = -1, uShadowMap_ = -1, uShadowTexel_ = -1;
+    GLint uShadowMvp_ = -1, uShadows_ = -1;
+    bool shadows_ = true;
+
+    std::vector<DrawItem> items_;
+    std::vector<HumanoidFigure::Piece> pieces_;
+    std::vector<ParticleSwarm::Particle> particles_;
+    std::vector<SceneVertex> lineVertices_;
+    std::vector<unsigned> lineIndices_;
+    std::vector<glm::vec3> linePoints_;
+
     glm::mat4 viewProjection_{1.0f};
+    glm::mat4 lightMatrix_{1.0f};
+    glm::vec3 eye_{0.0f}, cameraRight_{1, 0, 0}, cameraUp_{0, 0, 1}, groundTarget_{0.0f};
+    glm::vec3 clearColor_ = kClearColor;
+    float viewHalfExtent_ = 10;
+    double lastCpuSeconds_ = 0;
+    double lastWallSeconds_ = 0;
 };
 
 }  // namespace bw

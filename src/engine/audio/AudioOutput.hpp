@@ -27,6 +27,9 @@ public:
     virtual void Update(VoiceId voice, const VoiceSettings& settings) = 0;
     // The listener in world coordinates (left-handed, y up).
     virtual void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) = 0;
+    // Holds every sound where it is (the game is paused), or lets them go on. Sounds started while
+    // paused play (a menu's clicks).
+    virtual void SetPaused(bool paused) = 0;
     // Once per frame after the updates: a chance to recycle voices that have finished.
     virtual void EndFrame() {}
 };

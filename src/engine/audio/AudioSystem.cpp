@@ -12,6 +12,7 @@
 #include "engine/log/DebugLog.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/object/GameObject.hpp"
+#include "engine/render/Camera.hpp"
 
 #ifndef BW_SOUNDS_DIR
 #define BW_SOUNDS_DIR "sounds"
@@ -71,6 +72,7 @@ void AudioSystem::UseOutput(std::unique_ptr<AudioOutput> output) {
     assert(output != nullptr);
     for (AudioSource* source : sources_) source->Stop();
     output_ = std::move(output);
+    if (paused_) output_->SetPaused(true);
 }
 
 void AudioSystem::SetClipFolder(std::filesystem::path folder) {
@@ -115,6 +117,16 @@ GameObject* AudioSystem::Listener() const {
     return listener_.Get();
 }
 
+void AudioSystem::SetFallbackListener(GameObject* listener) {
+    fallbackListener_ = listener;
+}
+
+GameObject* AudioSystem::HearingObject() const {
+    if (GameObject* listener = listener_.Get()) return listener;
+    if (Camera* camera = Camera::Main(engine_)) return &camera->GetGameObject();
+    return fallbackListener_.Get();
+}
+
 bool AudioSystem::PlayAtPoint(std::string_view clipName, const glm::vec3& position, float volume,
                               std::string_view objectName) {
     const AudioClip* clip = FindClip(clipName);
@@ -130,7 +142,12 @@ bool AudioSystem::PlayAtPoint(std::string_view clipName, const glm::vec3& positi
 }
 
 void AudioSystem::Render() {
-    if (GameObject* listener = listener_.Get()) {
+    const bool pause = engine_.GetClock().TimeScale() == 0.0;
+    if (pause != paused_) {
+        paused_ = pause;
+        output_->SetPaused(pause);
+    }
+    if (GameObject* listener = HearingObject()) {
         const Transform& t = listener->GetTransform();
         output_->SetListener(t.Position(), t.Forward(), t.Up());
     }

@@ -66,10 +66,17 @@ public:
     // A clip made in code; it takes the place of a file of the same name.
     const AudioClip& AddClip(AudioClip clip);
 
-    // The object whose position and facing hear the sounds; none leaves the listener where it was
-    // (at the origin, facing +z, at first).
+    // The object whose position and facing hear the sounds. Without one the main camera hears
+    // them, else the fallback object (the front end names the player character); with none of
+    // these the listener stays where it was (at the origin, facing +z, at first).
     void SetListener(GameObject* listener);
     GameObject* Listener() const;
+    void SetFallbackListener(GameObject* listener);
+    // Who hears the sounds this frame, by the order above; nullptr for nobody.
+    GameObject* HearingObject() const;
+
+    // Whether the output holds its sounds: from the frame the time scale is 0 until it is not.
+    bool Paused() const { return paused_; }
 
     // A sound that belongs to no object (it outlives whatever caused it, e.g. a pickup that is
     // destroyed). Returns false when the clip is missing.
@@ -105,6 +112,8 @@ private:
     std::unordered_map<std::string, ClipEntry, NameHash, std::equal_to<>> clips_;
     std::vector<AudioSource*> sources_;  // enabled sources; each removes itself when disabled
     Ref<GameObject> listener_;
+    Ref<GameObject> fallbackListener_;
+    bool paused_ = false;
     AudioOutput::VoiceId nextVoice_ = 1;
 };
 

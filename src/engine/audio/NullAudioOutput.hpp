@@ -17,7 +17,13 @@ public:
     void Start(VoiceId voice, const AudioClip& clip, const PlayedSound& sound) override;
     void Stop(VoiceId) override {}
     void Update(VoiceId, const VoiceSettings&) override {}
-    void SetListener(const glm::vec3&, const glm::vec3&, const glm::vec3&) override {}
+    void SetListener(const glm::vec3& position, const glm::vec3&, const glm::vec3&) override {
+        listenerPosition_ = position;
+    }
+    void SetPaused(bool paused) override { paused_ = paused; }
+
+    bool Paused() const { return paused_; }
+    const glm::vec3& ListenerPosition() const { return listenerPosition_; }
 
     // Oldest first.
     const std::deque<PlayedSound>& Played() const { return played_; }
@@ -26,6 +32,8 @@ public:
 private:
     std::deque<PlayedSound> played_;
     std::size_t limit_;
+    bool paused_ = false;
+    glm::vec3 listenerPosition_{0.0f};
 };
 
 }  // namespace bw

@@ -160,6 +160,16 @@ void OpenAlAudioOutput::SetListener(const glm::vec3& position, const glm::vec3& 
     alListenerfv(AL_ORIENTATION, orientation);
 }
 
+void OpenAlAudioOutput::SetPaused(bool paused) {
+    impl_->MakeCurrent();
+    for (const auto& [voice, source] : impl_->active) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        if (paused && state == AL_PLAYING) alSourcePause(source);
+        if (!paused && state == AL_PAUSED) alSourcePlay(source);
+    }
+}
+
 void OpenAlAudioOutput::EndFrame() {
     impl_->MakeCurrent();
     for (std::size_t i = impl_->active.size(); i-- > 0;) {

@@ -21,6 +21,7 @@ public:
     void Stop(VoiceId voice) override;
     void Update(VoiceId voice, const VoiceSettings& settings) override;
     void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) override;
+    void SetPaused(bool paused) override;
     void EndFrame() override;
 
     // Whether the device is still playing the voice's sound.

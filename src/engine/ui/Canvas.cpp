@@ -3,6 +3,7 @@
 #include "engine/object/Engine.hpp"
 #include "engine/ui/CanvasScaler.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Screen.hpp"
 #include "engine/ui/UiEventSystem.hpp"
 
@@ -26,11 +27,16 @@ glm::vec2 Canvas::ScreenSize() const {
 }
 
 float Canvas::ScaleFactor() const {
+    if (IsWorldSpace()) return 1.0f;
     const CanvasScaler* scaler = GetComponent<CanvasScaler>();
     return scaler != nullptr ? scaler->ScaleFactorFor(ScreenSize()) : 1.0f;
 }
 
 glm::vec2 Canvas::Size() const {
+    if (IsWorldSpace()) {
+        const RectTransform* rect = GetComponent<RectTransform>();
+        return rect != nullptr ? rect->sizeDelta : glm::vec2(0.0f);
+    }
     return ScreenSize() / ScaleFactor();
 }
 

@@ -18,6 +18,13 @@ const Canvas* RootCanvasOn(const GameObject& object) {
 }
 
 RectTransform::Frame CanvasFrame(const Canvas& canvas) {
+    if (canvas.IsWorldSpace()) {
+        // Canvas units around the canvas's pivot; the renderer places them with the transform.
+        const RectTransform* own = canvas.GetComponent<RectTransform>();
+        const glm::vec2 size = canvas.Size();
+        const glm::vec2 pivot = own != nullptr ? own->pivot : glm::vec2(0.5f);
+        return {glm::vec2(0.0f), glm::vec2(1.0f), {-pivot * size, (glm::vec2(1.0f) - pivot) * size}};
+    }
     const glm::vec2 screen = canvas.ScreenSize();
     const float scale = canvas.ScaleFactor();
     const glm::vec2 half = screen / scale * 0.5f;

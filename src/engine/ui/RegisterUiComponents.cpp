@@ -16,7 +16,9 @@ namespace bw {
 void RegisterUiComponents(ComponentRegistry& registry) {
     if (registry.Contains("Canvas")) return;
 
-    registry.Register<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
+    registry.Register<Canvas>("Canvas")
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("renderMode", &Canvas::renderMode);
     registry.Register<CanvasScaler>("CanvasScaler")
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);

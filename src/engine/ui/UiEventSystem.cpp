@@ -98,7 +98,7 @@ bool UiEventSystem::HierarchyBefore(const Transform& a, const Transform& b) {
 const std::vector<Canvas*>& UiEventSystem::CanvasesInDrawingOrder() {
     sorted_.clear();
     for (Canvas* c : canvases_)
-        if (c->IsRootCanvas() && !c->IsDestroyRequested()) sorted_.push_back(c);
+        if (c->IsRootCanvas() && !c->IsWorldSpace() && !c->IsDestroyRequested()) sorted_.push_back(c);
     // Insertion sort: a handful of canvases, stable for full ties, and it allocates nothing.
     auto before = [this](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -119,6 +119,20 @@ const std::vector<Graphic*>& UiEventSystem::GraphicsInDrawingOrder() {
     for (const Canvas* c : CanvasesInDrawingOrder())
         if (c->IsActiveAndEnabled()) c->CollectGraphics(graphics_);
     return graphics_;
+}
+
+const std::vector<Canvas*>& UiEventSystem::WorldSpaceCanvases() {
+    world_.clear();
+    for (Canvas* c : canvases_)
+        if (c->IsRootCanvas() && c->IsWorldSpace() && c->IsActiveAndEnabled() && !c->IsDestroyRequested())
+            world_.push_back(c);
+    return world_;
+}
+
+bool UiEventSystem::IsPressed(const GameObject& object) const {
+    for (const Pointer& p : pointers_)
+        if (p.down && p.eligibleForClick && p.clickTarget.Get() == &object) return true;
+    return false;
 }
 
 Graphic* UiEventSystem::RaycastTopmost(glm::vec2 point) {

@@ -38,11 +38,19 @@ public:
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
 
-    // Enabled root canvases, back to front: ascending sorting order, ties in hierarchy order (the
-    // active scene before the persistent objects).
+    // Enabled root overlay canvases, back to front: ascending sorting order, ties in hierarchy order
+    // (the active scene before the persistent objects). World-space canvases are not among them.
     const std::vector<Canvas*>& CanvasesInDrawingOrder();
-    // Every drawn graphic of every canvas, back to front (the renderer draws this list).
+    // Every drawn graphic of every overlay canvas, back to front (the renderer draws this list, and
+    // pointer hits are looked for in it).
     const std::vector<Graphic*>& GraphicsInDrawingOrder();
+    // Active and enabled root world-space canvases, in registration order (the scene renderer draws
+    // them with depth, so their order does not matter).
+    const std::vector<Canvas*>& WorldSpaceCanvases();
+    // Whether a pointer that went down on `object`'s click handler is still held, with no drag
+    // having cancelled its click (a button shows itself pressed). It stays pressed when the pointer
+    // slides off, as the click is then decided by where it comes up.
+    bool IsPressed(const GameObject& object) const;
     // The top-most raycast target at `point` (screen pixels); nullptr over no UI.
     Graphic* RaycastTopmost(glm::vec2 point);
     bool IsPointerOverUi(glm::vec2 point) { return RaycastTopmost(point) != nullptr; }
@@ -77,6 +85,7 @@ private:
     Input& input_;
     std::vector<Canvas*> canvases_;  // registration order
     std::vector<Canvas*> sorted_;
+    std::vector<Canvas*> world_;
     std::vector<Graphic*> graphics_;
     std::vector<Pointer> pointers_;
     std::vector<const Transform*> chainA_, chainB_;

@@ -7,6 +7,7 @@
 
 #include "engine/scene/FieldCodec.hpp"
 #include "engine/ui/ButtonBinding.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/FixedJoystick.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Slider.hpp"
@@ -25,7 +26,10 @@ struct EnumFieldCodec {
         std::string out;
         for (const auto& [name, value] : Names) {
             if (!out.empty()) out += ", ";
-            out += "\"" + std::string(name) + "\"";
+            // Appended piece by piece: GCC 12 wrongly warns (-Wrestrict) about "\"" + std::string.
+            out += '"';
+            out += name;
+            out += '"';
         }
         return out;
     }
@@ -77,6 +81,13 @@ inline constexpr std::array<std::pair<std::string_view, FixedJoystick::AxisOptio
     {"Vertical", FixedJoystick::AxisOptions::Vertical},
 }};
 
+inline constexpr std::array<std::pair<std::string_view, Canvas::RenderMode>, 2> kRenderModeNames{{
+    {"ScreenSpaceOverlay", Canvas::RenderMode::ScreenSpaceOverlay},
+    {"WorldSpace", Canvas::RenderMode::WorldSpace},
+}};
+
+template <>
+struct FieldCodec<Canvas::RenderMode> : EnumFieldCodec<Canvas::RenderMode, kRenderModeNames> {};
 template <>
 struct FieldCodec<Image::Type> : EnumFieldCodec<Image::Type, kImageTypeNames> {};
 template <>

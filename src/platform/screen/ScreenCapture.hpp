@@ -11,10 +11,14 @@ namespace bw {
 class ScreenCapture {
 public:
     using Writer = std::function<void(const std::string& path)>;
+    // Where screenshots taken with the desktop's screenshot key go, beside the game's own.
+    static constexpr const char* kDefaultFolder = "screenshots/";
 
     static ScreenCapture& Instance();
 
+    // The writer may keep the path and save after the frame is drawn; nullptr removes it.
     void SetWriter(Writer writer) { writer_ = std::move(writer); }
+    bool HasWriter() const { return static_cast<bool>(writer_); }
     void Capture(const std::string& path);
     const std::vector<std::string>& Requests() const { return requests_; }
     void Reset() { requests_.clear(); }

@@ -9,11 +9,12 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,14 +42,19 @@ namespace fs = std::filesystem;
 class VirtualDisplay {
 public:
     VirtualDisplay() {
-        for (int n = 97; n < 140 && display_ < 0; ++n)
-            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                display_ = n;
-        if (display_ < 0) {
-            reason_ = "no free X display number";
-            return;
+        // Test programs may start at the same moment and pick the same free number: a server that
+        // cannot take its number exits at once, and the next number is tried.
+        for (int n = 97; n < 140 && !ready_; ++n) {
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+                fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
+            if (!Start(n)) break;
         }
-        const std::string name = ":" + std::to_string(display_);
+        if (!ready_ && reason_.empty()) reason_ = "no free X display number";
+    }
+    // False when trying another number would not help.
+    bool Start(int n) {
+        const std::string name = ":" + std::to_string(n);
         std::vector<std::string> args = {"Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -62,24 +68,30 @@ public:
         if (spawned != 0) {
             pid_ = -1;
             reason_ = "Xvfb cannot be started (is the xvfb package installed?)";
-            return;
+            return false;
         }
         // The server is up once its socket exists; give it a bounded while.
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display_);
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
         for (int i = 0; i < 200; ++i) {
             if (fs::exists(socket)) {
+                display_ = n;
                 ready_ = true;
-                return;
+                return true;
             }
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
                 reason_ = "Xvfb exited at start-up";
-                return;
+                return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         reason_ = "Xvfb did not open its socket within 10 s";
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return false;
     }
     ~VirtualDisplay() {
         if (pid_ > 0) {
@@ -149,11 +161,13 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunGame(const std::string& display, const std::string& args) {
+RunResult RunGame(const std::string& display, const std::string& args, const fs::path& folder = {}) {
     // The software GL driver and the X libraries leak on their own, and the driver's modules are
     // unloaded before the leak report (their frames show as unknown), so leaks are not checked in
     // this one test: the rest of the suite checks the game's own code for them.
-    const std::string command = "DISPLAY=" + display + " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " +
+    const std::string command = (folder.empty() ? std::string() : "cd '" + folder.string() + "' && ") +
+                                "DISPLAY=" + display +
+                                " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " +
                                 std::string(BW_BINARY) + " " + args + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
@@ -165,13 +179,25 @@ RunResult RunGame(const std::string& display, const std::string& args) {
     return result;
 }
 
-TEST(DesktopScreenshotTest, TheTestLevelShowsFloorWallsThiefCoinsAndCounters) {
-    VirtualDisplay display;
-    if (!display.Ready()) GTEST_SKIP() << display.Reason();
+// One X server for the runs of this suite: starting it is the slow part.
+class DesktopScreenshotTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { display_ = new VirtualDisplay(); }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+    static VirtualDisplay* display_;
+};
+VirtualDisplay* DesktopScreenshotTest::display_ = nullptr;
+
+TEST_F(DesktopScreenshotTest, TheTestLevelShowsFloorWallsThiefCoinsAndCounters) {
+    if (!display_->Ready()) GTEST_SKIP() << display_->Reason();
     const fs::path shot = fs::temp_directory_path() / "bw_desktop_screenshot.png";
     fs::remove(shot);
 
-    const RunResult run = RunGame(display.Name(), "--scene test_level --frames 5 --screenshot " + shot.string());
+    const RunResult run =
+        RunGame(display_->Name(), "--scene test_level --frames 5 --screenshot " + shot.string());
     ASSERT_EQ(run.code, 0) << run.output;
     Picture picture(shot);
     ASSERT_TRUE(picture.Loaded()) << shot;
@@ -179,9 +205,9 @@ TEST(DesktopScreenshotTest, TheTestLevelShowsFloorWallsThiefCoinsAndCounters) {
     ASSERT_EQ(picture.Height(), 960);
     const int cx = 270, cy = 480;
 
-    // The camera follows the thief: its strong red fills the middle of the picture.
-    auto thief = [](Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; };
-    EXPECT_EQ(picture.Count(cx - 8, cy - 8, cx + 8, cy + 8, thief), 16 * 16);
+    // The camera follows the thief: seen from above, its red hood fills the middle of the picture.
+    auto thief = [](Rgb c) { return c.r > 90 && c.g < 50 && c.b < 50; };
+    EXPECT_EQ(picture.Count(cx - 5, cy - 5, cx + 5, cy + 5, thief), 10 * 10);
 
     // Open floor around the thief, between it and the coin ahead (+Z is up on screen).
     const Rgb floor = LitTop(0.80f, 0.76f, 0.66f);
@@ -190,12 +216,16 @@ TEST(DesktopScreenshotTest, TheTestLevelShowsFloorWallsThiefCoinsAndCounters) {
     EXPECT_EQ(picture.Count(cx + 60, cy + 60, cx + 100, cy + 100, isFloor), 40 * 40);
 
     // The south wall's top: 3.2 m behind the thief and 2 m high, so 12 m below a camera 14 m up
-    // with a 60° field of view: 3.2 / (12 tan 30°) of the half height below the centre.
+    // with a 60° field of view: 3.2 / (12 tan 30°) of the half height below the centre. Left of
+    // the stick, which covers the middle.
     const int wallRow = cy + static_cast<int>(3.2 / (12.0 * std::tan(30.0 * 3.14159265 / 180.0)) * 480.0);
     const Rgb wall = LitTop(0.48f, 0.48f, 0.50f);
     auto isWall = [&](Rgb c) { return Near(c, wall, 10); };
-    EXPECT_EQ(picture.Count(cx - 20, wallRow - 4, cx + 20, wallRow + 4, isWall), 40 * 8) << "row " << wallRow;
+    EXPECT_EQ(picture.Count(40, wallRow - 4, 120, wallRow + 4, isWall), 80 * 8) << "row " << wallRow;
     EXPECT_EQ(picture.Count(0, 0, picture.Width(), cy, isWall), 0) << "no wall ahead of the thief this close";
+    // The sun comes from behind (−Z): the wall's shadow darkens the floor just north of it.
+    auto shadowedFloor = [&](Rgb c) { return c.r < floor.r * 0.7 && c.r > floor.r * 0.3 && c.r > c.b; };
+    EXPECT_GT(picture.Count(40, wallRow - 90, 120, wallRow - 60, shadowedFloor), 80 * 30 * 9 / 10);
 
     // The coin straight ahead (5 m up the level) and the two beside the start.
     auto coin = [](Rgb c) { return c.r > 200 && c.g > 160 && c.b < 80; };
@@ -210,24 +240,138 @@ TEST(DesktopScreenshotTest, TheTestLevelShowsFloorWallsThiefCoinsAndCounters) {
     // The chests and coins counters at the top left: dark glyphs with black outlines on the floor.
     auto ink = [](Rgb c) { return c.r < 70 && c.g < 70 && c.b < 70; };
     EXPECT_GT(picture.Count(15, 15, 180, 125, ink), 150);
+    // The stick's knob, a sprite of the atlas, rests in the middle of its ring.
+    auto knob = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    EXPECT_GT(picture.Count(cx - 20, 960 - 200 - 20, cx + 20, 960 - 200 + 20, knob), 40 * 40 * 8 / 10);
     fs::remove(shot);
 }
 
-TEST(DesktopScreenshotTest, ScreenshotsNeedTheWindow) {
-    const char* argv[] = {"brindlewick", "--headless", "--scene", "test_level", "--frames", "5", "--screenshot", "x.png"};
+// A small scene of the render components seen from its own camera, 10 m above the origin looking
+// down with a 60° field of view: a metre on the floor is 480 / (10 tan 30°) ≈ 83 pixels.
+TEST_F(DesktopScreenshotTest, RenderComponentsAppearWhereTheSceneCameraShowsThem) {
+    if (!display_->Ready()) GTEST_SKIP() << display_->Reason();
+    const fs::path shot = fs::temp_directory_path() / "bw_desktop_fixture.png";
+    fs::remove(shot);
+    const fs::path scene = fs::path(BW_DESKTOP_TEST_DATA) / "render_fixture.json";
+    const RunResult run =
+        RunGame(display_->Name(), "--scene " + scene.string() + " --frames 3 --screenshot " + shot.string());
+    ASSERT_EQ(run.code, 0) << run.output;
+    Picture picture(shot);
+    ASSERT_TRUE(picture.Loaded()) << shot;
+    // Screen position of a point on the ground plane at height y.
+    auto at = [](float x, float z, float y = 0) {
+        const float perMetre = 480.0f / ((10.0f - y) * std::tan(30.0f * 3.14159265f / 180.0f));
+        return std::pair<int, int>{270 + static_cast<int>(x * perMetre),
+                                   480 - static_cast<int>(z * perMetre)};
+    };
+    auto count = [&](std::pair<int, int> p, int half, auto pred) {
+        return picture.Count(p.first - half, p.second - half, p.first + half, p.second + half, pred);
+    };
+    const int area = 10 * 10;
+
+    // The translucent square (a vision cone stands in) lets the grey floor through its red.
+    auto redOverGrey = [](Rgb c) { return c.r > c.g + 50 && c.g > 30 && c.g == c.b; };
+    EXPECT_EQ(count(at(-2, 2, 0.1f), 5, redOverGrey), area);
+    // The blue circle sprite lies on the floor, unshaded.
+    auto blue = [](Rgb c) { return c.b > 240 && c.r < 20 && c.g < 20; };
+    EXPECT_EQ(count(at(2, 2), 5, blue), area);
+    EXPECT_EQ(count(at(2 + 1.2f, 2), 3, blue), 0) << "past the sprite's edge";
+    // The green beam, 0.4 m wide at 0.5 m, across the lower half from x −3 to 3.
+    auto green = [](Rgb c) { return c.g > 240 && c.r < 20 && c.b < 20; };
+    EXPECT_EQ(count(at(0, -3, 0.5f), 5, green), area);
+    EXPECT_EQ(count(at(-2.5f, -3, 0.5f), 5, green), area);
+    EXPECT_EQ(count(at(0, -3.5f, 0.5f), 3, green), 0) << "beyond its width";
+    // The figure in magenta at the origin, and its shadow cast away from the sun, up and right.
+    auto magenta = [](Rgb c) { return c.r > 80 && c.b > 80 && c.g < 40; };
+    EXPECT_GT(count(at(0, 0, 1.2f), 5, magenta), area / 2);
+    const Rgb litFloor = picture.At(at(-3, -1).first, at(-3, -1).second);
+    auto shadow = [&](Rgb c) { return c.r < litFloor.r * 0.75 && c.r == c.g; };
+    EXPECT_EQ(count(at(0.35f, 0.55f), 3, shadow), 36) << "lit floor " << litFloor.r;
+    // The world-space canvas 1 m up, 1.2 m across, facing the camera: a yellow square.
+    auto yellow = [](Rgb c) { return c.r > 240 && c.g > 240 && c.b < 20; };
+    EXPECT_EQ(count(at(2, -1, 1), 5, yellow), area);
+    EXPECT_EQ(count(at(2.9f, -1, 1), 3, yellow), 0);
+    // The overlay's meter, filled half from the left: white over x 20..120 at the bottom.
+    auto white = [](Rgb c) { return c.r > 250 && c.g > 250 && c.b > 250; };
+    EXPECT_EQ(picture.Count(25, 960 - 55, 115, 960 - 25, white), 90 * 30);
+    EXPECT_EQ(picture.Count(125, 960 - 55, 215, 960 - 25, white), 0);
+    // The timer, filled a quarter clockwise from the top: its top right quarter only (x 420..520,
+    // y 840..940 from the top).
+    auto red = [](Rgb c) { return c.r > 250 && c.g < 5 && c.b < 5; };
+    EXPECT_EQ(picture.Count(475, 845, 515, 885, red), 40 * 40);
+    EXPECT_EQ(picture.Count(425, 845, 465, 885, red), 0);
+    EXPECT_EQ(picture.Count(475, 895, 515, 935, red), 0);
+    // Two lines of text at the top right, right-aligned, one under the other.
+    const int lineHeight = 47;  // DejaVu Sans at 40 px
+    EXPECT_GT(picture.Count(420, 20, 520, 20 + lineHeight, white), 200);
+    EXPECT_GT(picture.Count(420, 20 + lineHeight, 520, 20 + 2 * lineHeight, white), 200);
+    EXPECT_EQ(picture.Count(220, 20, 400, 20 + 2 * lineHeight, white), 0)
+        << "nothing on the left: right-aligned";
+    EXPECT_EQ(picture.Count(420, 20 + 2 * lineHeight + 5, 520, 220, white), 0) << "no third line";
+    fs::remove(shot);
+}
+
+TEST(DesktopCommandLineTest, ScreenshotsNeedTheWindow) {
+    const char* argv[] = {"brindlewick", "--headless", "--scene",      "test_level",
+                          "--frames",    "5",          "--screenshot", "x.png"};
     auto parsed = CommandLine::Parse(8, argv);
     auto* exit = std::get_if<CommandLine::Exit>(&parsed);
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->code, 2);
     EXPECT_NE(exit->text.find("--screenshot"), std::string::npos);
 
-    const char* windowed[] = {"brindlewick", "--scene", "test_level", "--frames", "5", "--screenshot", "x.png"};
+    const char* windowed[] = {"brindlewick", "--scene",      "test_level", "--frames",
+                              "5",           "--screenshot", "x.png"};
     parsed = CommandLine::Parse(7, windowed);
     auto* options = std::get_if<Options>(&parsed);
     ASSERT_NE(options, nullptr);
     EXPECT_FALSE(options->headless);
     EXPECT_EQ(options->screenshotPath, "x.png");
     EXPECT_EQ(options->frames, 5);
+}
+
+TEST(DesktopCommandLineTest, WindowSizesAreCheckedWithAClearMessage) {
+    struct Case {
+        const char* value;
+        bool ok;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"540x960", true, 540, 960},   {"1080x1920", true, 1080, 1920},
+        {"100x8192", true, 100, 8192}, {"99x960", false, 0, 0},
+        {"540x8193", false, 0, 0},     {"540", false, 0, 0},
+        {"x960", false, 0, 0},         {"540x", false, 0, 0},
+        {"-540x960", false, 0, 0},     {"540x960x2", false, 0, 0},
+        {"540X960", false, 0, 0},      {"5a0x960", false, 0, 0},
+        {"+540x960", false, 0, 0},     {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const char* argv[] = {"brindlewick", "--scene", "test_level", "--window", c.value};
+        auto parsed = CommandLine::Parse(5, argv);
+        if (c.ok) {
+            auto* options = std::get_if<Options>(&parsed);
+            ASSERT_NE(options, nullptr) << c.value;
+            EXPECT_EQ(options->windowWidth, c.width);
+            EXPECT_EQ(options->windowHeight, c.height);
+        } else {
+            auto* exit = std::get_if<CommandLine::Exit>(&parsed);
+            ASSERT_NE(exit, nullptr) << c.value;
+            EXPECT_EQ(exit->code, 2);
+            EXPECT_NE(exit->text.find("--window wants WIDTHxHEIGHT"), std::string::npos) << exit->text;
+        }
+    }
+    const char* headless[] = {"brindlewick", "--headless", "--scene",  "test_level",
+                              "--frames",    "1",          "--window", "540x960"};
+    auto parsed = CommandLine::Parse(8, headless);
+    auto* exit = std::get_if<CommandLine::Exit>(&parsed);
+    ASSERT_NE(exit, nullptr);
+    EXPECT_NE(exit->text.find("--window needs the window"), std::string::npos);
+
+    const char* plain[] = {"brindlewick", "--scene", "test_level"};
+    parsed = CommandLine::Parse(3, plain);
+    ASSERT_NE(std::get_if<Options>(&parsed), nullptr);
+    EXPECT_EQ(std::get<Options>(parsed).windowWidth, 540);
+    EXPECT_EQ(std::get<Options>(parsed).windowHeight, 960);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ public:
     void Stop(VoiceId) override {}
     void Update(VoiceId, const VoiceSettings&) override {}
     void SetListener(const glm::vec3&, const glm::vec3&, const glm::vec3&) override {}
+    void SetPaused(bool) override {}
 };
 
 TEST(AudioSystemTest, TheNullOutputIsChosenWhenHeadlessOrWhenNoDeviceOpens) {
