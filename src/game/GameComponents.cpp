@@ -5,6 +5,7 @@
 #include "game/guards/CameraPoint.hpp"
 #include "game/items/ItemDatabase.hpp"
 #include "game/guards/EnemyControl.hpp"
+#include "game/guards/GuardComponents.hpp"
 #include "game/guards/LaserStand.hpp"
 #include "game/level/FightCloud.hpp"
 #include "game/level/MainCanvas.hpp"
@@ -32,6 +33,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     AdsStatic::Register(registry);
     AnalyticsController::Register(registry);
     SocialManager::Register(registry);
+    RegisterGuardComponents(registry);
 }
 
 }  // namespace bw

@@ -13,6 +13,13 @@ namespace bw {
 
 class Component;
 class GameObject;
+struct ComponentDescription;
+
+// What a check of a component's fields taken together found wrong: the field to blame and why.
+struct FieldsError {
+    std::string field;
+    std::string message;
+};
 
 // A registered component type: its file name, how to add one to an object, its serialized fields and
 // its operations callable by name.
@@ -22,6 +29,9 @@ struct ComponentType {
     std::function<Component&(GameObject&)> create;
     std::vector<FieldInfo> fields;
     std::vector<Operation> operations;
+    // Optional: checks the file's field values together, after each has passed its own check
+    // (for rules that tie two fields). An empty message means the values fit.
+    std::function<FieldsError(const ComponentDescription&)> checkFields;
 
     const FieldInfo* FindField(std::string_view field) const;
     const Operation* FindOperation(std::string_view operation) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <type_traits>
 
@@ -62,6 +63,12 @@ public:
                                         const Arg* value = std::get_if<Arg>(&arg);
                                         (static_cast<T&>(b).*fn)(value ? *value : Arg{});
                                     }});
+        return *this;
+    }
+
+    // A check of the field values a file gives, taken together (see ComponentType::checkFields).
+    ComponentTypeBuilder& CheckFields(std::function<FieldsError(const ComponentDescription&)> check) {
+        type_.checkFields = std::move(check);
         return *this;
     }
 

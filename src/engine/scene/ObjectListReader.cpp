@@ -248,10 +248,14 @@ ObjectList ObjectListReader::Read(const Json& objects, const std::string& label,
     // Field values last: they may name any object of the file and need its components.
     for (std::size_t i = 0; i < count; ++i) {
         const ObjectDescription& d = list.objects[i];
-        for (const ComponentDescription& c : d.components)
+        for (const ComponentDescription& c : d.components) {
             for (const auto& [field, value] : c.fields)
                 if (std::string error = field->check(value, context); !error.empty())
                     Fail(label, ObjectSite(d.id, field->name), error);
+            if (c.type->checkFields)
+                if (FieldsError error = c.type->checkFields(c); !error.message.empty())
+                    Fail(label, ObjectSite(d.id, error.field), error.message);
+        }
     }
     return list;
 }

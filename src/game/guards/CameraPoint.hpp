@@ -1,33 +1,70 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "engine/object/Behaviour.hpp"
+#include "engine/object/Ref.hpp"
 #include "engine/util/StatusSet.hpp"
 #include "engine/util/StatusValue.hpp"
 
 namespace bw {
 
 class ComponentRegistry;
+class EnemyControl;
+class GameObject;
+class PlayerControls;
+class SceneDirector;
+class SpriteRenderer;
+class ViewVisual;
+class WaypointTraveller;
 
-// The watched spot of a security camera: its status tells the level director whether it follows
-// the player (the camera's alarm).
+// The watched spot of a security camera: a floor marker with a trigger volume that sweeps along its
+// waypoint path. A findable thief inside it turns it red; it then follows the thief for five seconds,
+// alerts the guards listed on it, and glides back to where it left its path. While it follows it is
+// the camera's alarm, which the level director counts and can call off.
 class CameraPoint final : public Behaviour {
 public:
     static const StatusSet& Statuses();
+    static constexpr double kColorTime = 0.3;
+
+    Ref<SpriteRenderer> spriteRenderer;  // scene: the coloured spot
+    Ref<ViewVisual> viewVisual;          // scene; not used
+    float followTime = 5.0f;
+    double endFollowAt = 0;
+    glm::vec3 lastPatrolPosition{0.0f};
+    Ref<GameObject> objectToFollow;
+    Ref<WaypointTraveller> waypointsTraveler;
+    float followSpeed = 3.3f;
+    std::vector<Ref<EnemyControl>> attentionTargets;  // scene: must not be empty
+    Ref<PlayerControls> playerControls;
+    Ref<SceneDirector> sceneDirector;
 
     void Awake() override;
-    // "patrol", "followPlayer" or "backToPatrol"; another name is an invalid-argument error.
-    void SetStatus(const std::string& newStatus);
-    const std::string& Status() const { return status_.Get(); }
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;
+
+    // Tweens the spot's colour to a colour of ViewVisual's table in 0.3 s.
+    void ChangeColor(const std::string& color);
     bool AlarmStatus() const { return status_.Is("followPlayer"); }
     void StopAggro();
+
+    // "patrol", "followPlayer" or "backToPatrol"; another name is an invalid-argument error.
+    void SetStatus(const std::string& newStatus);
+    const std::string& GetStatus() const { return status_.Get(); }
+    const std::string& Status() const { return status_.Get(); }
+    void FollowTarget(GameObject& toFollow);
     void BackToPatrol();
 
     static void Register(ComponentRegistry& registry);
 
 private:
-    StatusValue status_{Statuses()};
+    void Detect(Collider& other);
+
+    StatusValue status_{Statuses(), "patrol"};
 };
 
 }  // namespace bw
