@@ -30,15 +30,6 @@ void Stop(const Ref<AudioSource>& sound) {
     if (AudioSource* s = sound.Get()) s->Stop();
 }
 
-// Switches the barrier by its operation name, so the button works with any barrier type that offers
-// "Open" and "Close".
-void SwitchLaser(const Ref<LaserStand>& laser, const char* operation) {
-    LaserStand* stand = laser.Get();
-    if (stand == nullptr) return;
-    const ComponentType* type = ComponentRegistry::Global().TypeOf(*stand);
-    if (type != nullptr && type->FindOperation(operation) != nullptr) stand->CallOperation(operation);
-}
-
 }  // namespace
 
 void FloorButton::Awake() {
@@ -56,7 +47,7 @@ void FloorButton::OnTriggerEnter(Collider& other) {
     pressed = true;
     ButtonAction();
     if (LaserDoorController* gate = gateToOpen.Get()) gate->Open();
-    SwitchLaser(laserStand, "Open");
+    if (LaserStand* laser = laserStand.Get()) laser->Open();
 }
 
 void FloorButton::OnTriggerExit(Collider& other) {
@@ -66,7 +57,7 @@ void FloorButton::OnTriggerExit(Collider& other) {
     pressed = false;
     ButtonAction();
     if (LaserDoorController* gate = gateToOpen.Get()) gate->Close();
-    SwitchLaser(laserStand, "Close");
+    if (LaserStand* laser = laserStand.Get()) laser->Close();
 }
 
 void FloorButton::ButtonAction() {
