@@ -1,5 +1,6 @@
 // Plays the level-objects level with its solution script through the real executable and reads the
-// trace: keys and doors, the crate on the button, the laser gate, the hiding box and the chests.
+// trace: keys and doors, the latching button and the laser barrier, the crate on the button and the
+// laser gate, the hiding box with the guard on its beat, and the chests.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -61,8 +62,11 @@ std::vector<std::string> Story(const LevelRun& run) {
             out.push_back(std::string("button ") + (line["pressed"].get<bool>() ? "down" : "up"));
         } else if (type == "laser_gate") {
             out.push_back(std::string("laser_gate ") + (line["opened"].get<bool>() ? "open" : "shut"));
-        } else if (type == "status" && line["object"] == "Thief") {
-            out.push_back("thief " + line["status"].get<std::string>());
+        } else if (type == "laser_switch") {
+            out.push_back(std::string("laser_switch ") + (line["on"].get<bool>() ? "on" : "off"));
+        } else if (type == "status" && (line["object"] == "Thief" || line["object"] == "Guard")) {
+            out.push_back((line["object"] == "Thief" ? "thief " : "guard ") +
+                          line["status"].get<std::string>());
         } else if (type == "smoke_dissolve" || type == "gate_open" || type == "level_finished" ||
                    type == "alarm") {
             out.push_back(type);
@@ -79,15 +83,19 @@ TEST(ObjectsLevelRunTest, TheThiefUsesEveryLevelObjectOnItsWayToTheGate) {
     EXPECT_EQ(run.report["alarms"], 0);
     EXPECT_EQ(run.report["chests"], 2);
     EXPECT_EQ(run.report["coins"], run.report["maxCoins"]);
-    EXPECT_THAT(Story(run),
-                ::testing::ElementsAre(
-                    "pickup coin keys 0", "pickup coin keys 0", "pickup key_yellow keys 1", "smoke_dissolve",
-                    // The key leaves the inventory as the door opens.
-                    "door_open key_yellow keys 0", "pickup coin keys 0",
-                    // The crate on the button opens the laser gate; the latch goes down too.
-                    "button down", "laser_gate open", "button down", "thief boxJumpIn", "thief hideInBox",
-                    "thief boxJumpOut", "thief move", "pickup chest keys 0", "pickup coin keys 0",
-                    "gate_open", "pickup chest keys 0", "level_finished"));
+    // The guard patrols throughout: any sighting would add its chase statuses here.
+    EXPECT_THAT(Story(run), ::testing::ElementsAre("guard walk", "pickup coin keys 0", "pickup coin keys 0",
+                                                   "pickup key_yellow keys 1", "smoke_dissolve",
+                                                   // The key leaves the inventory as the door opens.
+                                                   "door_open key_yellow keys 0",
+                                                   // The latching button switches the barrier off for good.
+                                                   "button down", "laser_switch off", "pickup coin keys 0",
+                                                   // The crate on the button opens the laser gate.
+                                                   "button down", "laser_gate open",
+                                                   // Hidden while the guard walks past.
+                                                   "thief boxJumpIn", "thief hideInBox", "thief boxJumpOut",
+                                                   "thief move", "pickup chest keys 0", "pickup coin keys 0",
+                                                   "gate_open", "pickup chest keys 0", "level_finished"));
 }
 
 }  // namespace
