@@ -14,6 +14,7 @@
 #include "game/actors/LaserDoorController.hpp"
 #include "game/actors/ObjectsFixture.hpp"
 #include "game/actors/PlayerControls.hpp"
+#include "game/guards/LaserStand.hpp"
 #include "game/guards/SmileController.hpp"
 
 namespace bw {
@@ -140,12 +141,14 @@ TEST_F(KeyDoorTest, OnlyTheThiefOpensOrWakesTheDoor) {
 }
 
 // A button at the origin (trigger 1.4 × 1 × 1.4) that drives a laser gate at z = 6 with two beams,
-// three muzzles and a wall; four bodies (thief, box, guard, visitor) wait at x = 10 + i.
+// three muzzles and a wall, and a laser barrier far away; four bodies (thief, box, guard, visitor)
+// wait at x = 10 + 3i.
 std::string ButtonLevel(bool latching) {
     std::string s = R"(
         { "id": "button", "components": [
             { "type": "BoxCollider", "isTrigger": true, "size": [1.4, 1, 1.4], "center": [0, 0.5, 0] },
-            { "type": "FloorButton", "gateToOpen": "@gate:LaserDoorController", "needPressOnce": )" +
+            { "type": "FloorButton", "gateToOpen": "@gate:LaserDoorController", "laserStand": "@stand:LaserStand",
+              "needPressOnce": )" +
                     std::string(latching ? "true" : "false") + R"(,
               "innerButton": "@cap", "imageRenderer": "@marking:SpriteRenderer",
               "oncePressTopButMaterial": [1, 0.5, 0, 1],
@@ -171,6 +174,22 @@ std::string ButtonLevel(bool latching) {
         { "id": "off", "parent": "@gate", "components": [ { "type": "AudioSource", "clip": "tone" } ] },
         { "id": "on", "parent": "@gate", "components": [ { "type": "AudioSource", "clip": "tone" } ] },
         { "id": "gate-bubble", "parent": "@gate", "position": [0, 3, 0], "components": [ { "type": "SmileController" } ] })";
+    // A laser barrier out of the way, beaming away from everything, with a guard to alert.
+    s +=
+        R"(,
+        { "id": "sentry", "position": [30, 0, 30], "components": [ { "type": "EnemyControl" } ] },
+        )" +
+        std::string(
+            R"({"id": "stand", "name": "LaserStand", "components": [{"type": "BoxCollider", "center": [0, 0.6, 0], "size": [0.4, 1.2, 0.4]}, {"type": "MeshFilter", "shape": "box", "center": [0, 0.6, 0], "size": [0.4, 1.2, 0.4]}, {"type": "MeshRenderer", "color": [0.3, 0.3, 0.35, 1]}, {"type": "LineRenderer", "width": 0.06, "widthMultiplier": 1, "positions": [[0, 0, 0], [0, 0, 0]]}, {"type": "LaserStand", "disableTime": 2, "enableTime": 3, "attentionTargets": ["@sentry:EnemyControl"], "lineColor": [255, 40, 40, 220], "laserStart": "@stand-emitter", "lineRenderer": "@stand:LineRenderer", "siren": "@stand-siren", "lights": ["@stand-light0:LineRenderer", "@stand-light1:LineRenderer"], "preStartParticle": "@stand-warning:ParticleEffect", "turnOnSound": "@stand-off-sound:AudioSource", "turnOffSound": "@stand-on-sound:AudioSource", "preTurnSound": "@stand-pre-sound:AudioSource", "alarmSound": "@stand-alarm-sound:AudioSource", "volumeCoeff": 1, "radiusCoeff": 1}], "position": [20, 0, -8], "rotation": [0, 180, 0]},
+{"id": "stand-emitter", "name": "Emitter", "parent": "@stand", "position": [0, 0.5, 0.25]},
+{"id": "stand-siren", "name": "Siren", "parent": "@stand", "position": [0, 1.05, 0], "components": [{"type": "MeshFilter", "shape": "cylinder", "size": [0.25, 0.2, 0.25]}, {"type": "MeshRenderer", "color": [0.8, 0.1, 0.1, 1]}]},
+{"id": "stand-light0", "name": "Light0", "parent": "@stand-siren", "components": [{"type": "LineRenderer", "width": 0.08, "useWorldSpace": false, "positions": [[-0.3, 0.05, 0], [0.3, 0.05, 0]]}]},
+{"id": "stand-light1", "name": "Light1", "parent": "@stand-siren", "components": [{"type": "LineRenderer", "width": 0.08, "useWorldSpace": false, "positions": [[0, 0.05, -0.3], [0, 0.05, 0.3]]}]},
+{"id": "stand-warning", "name": "Warning", "parent": "@stand", "position": [0, 0.5, 0.25], "components": [{"type": "ParticleEffect", "duration": 0.5, "color": [1, 0.3, 0.3, 1]}]},
+{"id": "stand-off-sound", "name": "OffSound", "parent": "@stand", "components": [{"type": "AudioSource", "clip": "laser_off"}]},
+{"id": "stand-on-sound", "name": "OnSound", "parent": "@stand", "components": [{"type": "AudioSource", "clip": "laser_on"}]},
+{"id": "stand-pre-sound", "name": "PreSound", "parent": "@stand", "components": [{"type": "AudioSource", "clip": "laser_hum"}]},
+{"id": "stand-alarm-sound", "name": "AlarmSound", "parent": "@stand", "components": [{"type": "AudioSource", "clip": "alarm"}]})");
     const char* tags[] = {"Player", "MovingBox", "Enemy", "Untagged"};
     const char* ids[] = {"thief", "box", "guard", "visitor"};
     for (int i = 0; i < 4; ++i) s += "," + test::ObjectsFixture::Body(ids[i], tags[i], {10.0f + 3 * i, 0, 0});
@@ -230,9 +249,12 @@ TEST_F(FloorButtonTest, TheButtonRisesOnlyWhenTheLastBodyLeavesAndThenShutsTheGa
     EXPECT_TRUE(button->GetStatus());
     EXPECT_TRUE(gate->opened);
 
+    EXPECT_TRUE(Get<LaserStand>("LaserStand")->locked);  // the barrier is held off too
+
     StepOff("box");
     EXPECT_FALSE(button->GetStatus());
     EXPECT_EQ(button->objectsOnButton, 0);
+    EXPECT_FALSE(Get<LaserStand>("LaserStand")->locked);
     Run(0.6);
     EXPECT_FALSE(gate->opened);
     EXPECT_TRUE(Find("wall")->ActiveSelf());
@@ -250,6 +272,7 @@ TEST_F(FloorButtonTest, ALatchingButtonStaysDownAndKeepsItsGateOpen) {
     EXPECT_TRUE(button->GetStatus());
     EXPECT_TRUE(gate->opened);
     EXPECT_FALSE(Find("wall")->ActiveSelf());
+    EXPECT_TRUE(Get<LaserStand>("LaserStand")->locked);
     // Stepping on again counts the body but changes nothing else.
     Step("box");
     EXPECT_TRUE(gate->opened);
