@@ -44,6 +44,14 @@ std::variant<Options, CommandLine::Exit> CommandLine::Parse(int argc, const char
         app.add_option("--window", window, "Windowed: size of the window as WIDTHxHEIGHT (default 540x960)");
     app.add_flag("--report", options.report, "Print a JSON summary of the level attempt at exit");
     app.add_option("--trace", options.tracePath, "Write a trace of the run as JSON lines to this file");
+    app.add_option("--ads", options.ads,
+                   "What advertisements do: finish (watched to the end), close (closed early), unready (none "
+                   "loaded) or interactive (the player decides); headless runs default to finish")
+        ->check(CLI::IsMember({"finish", "close", "unready", "interactive"}));
+    app.add_option("--remote-settings", options.remoteSettingsPath,
+                   "Remote settings file that stands in for the server (see docs/platform.md)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--data-dir", options.dataDir, "Folder for the saved progress and the service records");
     app.add_option("--content", options.contentDir, "Content folder (scenes, templates)")
         ->check(CLI::ExistingDirectory)
         ->capture_default_str();

@@ -11,22 +11,27 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/log/DebugLog.hpp"
 #include "engine/log/TraceHook.hpp"
-#include "game/level/SceneDirector.hpp"
-#include "game/services/AnalyticsController.hpp"
-#include "game/services/SocialManager.hpp"
-#include "platform/analytics/AnalyticsService.hpp"
-#include "platform/social/SocialSdk.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/time/ManualClock.hpp"
+#include "game/level/SceneDirector.hpp"
+#include "game/progress/PlayerStats.hpp"
+#include "game/services/AnalyticsController.hpp"
+#include "game/services/SocialManager.hpp"
+#include "platform/ads/AdNetwork.hpp"
+#include "platform/analytics/AnalyticsService.hpp"
+#include "platform/social/SocialSdk.hpp"
 
 namespace bw {
 
 namespace {
 const char* LevelName(DebugLog::Level level) {
     switch (level) {
-        case DebugLog::Level::Warning: return "warning";
-        case DebugLog::Level::Error: return "error";
-        default: return "log";
+        case DebugLog::Level::Warning:
+            return "warning";
+        case DebugLog::Level::Error:
+            return "error";
+        default:
+            return "log";
     }
 }
 }  // namespace
@@ -49,6 +54,8 @@ nlohmann::ordered_json HeadlessRunner::Report(Engine& engine) {
         report["gateOpened"] = d->gateOpened;
         report["livesLeft"] = SceneDirector::livesLeft;
     }
+    report["balance"] = PlayerStats::Coins();
+    report["rewardedWatched"] = PlayerStats::rewardedWatched;
     return report;
 }
 
@@ -79,27 +86,32 @@ int HeadlessRunner::Run(const Options& options) {
         });
     }
     // Moments of play, analytics events and social SDK calls, while tracing.
-    std::optional<HandlerId> playHandler, analyticsHandler, socialHandler;
+    std::optional<HandlerId> playHandler, analyticsHandler, socialHandler, adsHandler;
     if (trace) {
         TraceWriter* t = trace.get();
         playHandler = TraceHook::Emitted().Add(
             [t](const std::string& type, const nlohmann::ordered_json& fields) { t->Write(type, fields); });
         analyticsHandler = AnalyticsController::Service().EventLogged.Add(
             [t](const AnalyticsEvent& e) { t->Write("analytics", e.ToJson()); });
-        socialHandler = SocialManager::Sdk().CallMade.Add([t](const SocialCall& c) { t->Write("social", c.ToJson()); });
+        socialHandler =
+            SocialManager::Sdk().CallMade.Add([t](const SocialCall& c) { t->Write("social", c.ToJson()); });
+        adsHandler =
+            AdNetwork::Instance().RequestMade.Add([t](const AdRequest& r) { t->Write("ad", r.ToJson()); });
     }
     struct ListenerGuard {
         std::optional<DebugLog::ListenerId>& id;
         std::optional<HandlerId>& play;
         std::optional<HandlerId>& analytics;
         std::optional<HandlerId>& social;
+        std::optional<HandlerId>& ads;
         ~ListenerGuard() {
+            if (ads) AdNetwork::Instance().RequestMade.Remove(*ads);
             if (id) DebugLog::RemoveListener(*id);
             if (play) TraceHook::Emitted().Remove(*play);
             if (analytics) AnalyticsController::Service().EventLogged.Remove(*analytics);
             if (social) SocialManager::Sdk().CallMade.Remove(*social);
         }
-    } guard{listener, playHandler, analyticsHandler, socialHandler};
+    } guard{listener, playHandler, analyticsHandler, socialHandler, adsHandler};
 
     int code = 0;
     {
@@ -135,7 +147,9 @@ int HeadlessRunner::Run(const Options& options) {
             engine.LoadScene(options.scene);
             engine.FinishFrame();
             while (!done()) {
-                if (trace) trace->SetFrame(engine.GetClock().FrameCount() + 1, engine.GetClock().GameTime() + clock.Step());
+                if (trace)
+                    trace->SetFrame(engine.GetClock().FrameCount() + 1,
+                                    engine.GetClock().GameTime() + clock.Step());
                 engine.Tick(clock);
             }
             if (player && player->Error()) {

@@ -20,6 +20,9 @@ struct Options {
     std::string screenshotPath;  // windowed: save the last of --frames frames as this PNG
     int windowWidth = 540;       // windowed: size of the window in points
     int windowHeight = 960;
+    std::string ads;  // finish | close | unready | interactive; empty: by the kind of run
+    std::string remoteSettingsPath;
+    std::string dataDir;  // empty: the usual per-user folder
 };
 
 }  // namespace bw

@@ -8,6 +8,7 @@
 #include "game/guards/GuardComponents.hpp"
 #include "game/guards/LaserStand.hpp"
 #include "game/level/FightCloud.hpp"
+#include "game/level/LevelPopupComponents.hpp"
 #include "game/level/MainCanvas.hpp"
 #include "game/level/PopUpGameResults.hpp"
 #include "game/level/PopupYouDied.hpp"
@@ -25,6 +26,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     CameraPoint::Register(registry);
     LaserStand::Register(registry);
     ItemDatabase::Register(registry);
+    RegisterLevelPopupComponents(registry);
     MainCanvas::Register(registry);
     FightCloud::Register(registry);
     PopUpGameResults::Register(registry);

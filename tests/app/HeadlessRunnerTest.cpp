@@ -51,7 +51,9 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
-    std::string Content() const { return " --content " + dir.string(); }
+    std::string Content() const {
+        return " --content " + dir.string() + " --data-dir " + (dir / "data").string();
+    }
     fs::path dir;
 };
 
@@ -61,9 +63,10 @@ TEST_F(HeadlessRunnerTest, RunsTheFramesAndTracesTheSceneLoad) {
     const RunResult r =
         RunGame("--headless --scene hello --frames 30 --seed 7 --trace " + trace.string() + Content());
     EXPECT_EQ(r.code, 0) << r.output;
-    const auto lines = ReadTrace(trace);
+    auto lines = ReadTrace(trace);
+    // The services' start-up comes first; then the scene.
+    std::erase_if(lines, [](const nlohmann::json& l) { return l["type"] != "scene_load"; });
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0]["type"], "scene_load");
     EXPECT_EQ(lines[0]["scene"], "hello");
     EXPECT_EQ(lines[0]["frame"], 0);
 }
@@ -91,6 +94,21 @@ TEST_F(HeadlessRunnerTest, BadCommandLineIsRefusedWithAHint) {
     const RunResult r = RunGame("--headless --frames lots");
     EXPECT_EQ(r.code, 2);
     EXPECT_THAT(r.output, ::testing::HasSubstr("--frames"));
+}
+
+TEST_F(HeadlessRunnerTest, TheAdsOptionTakesItsOutcomesOnly) {
+    WriteScene("hello", R"({"name": "hello", "objects": [{"id": "a"}]})");
+    struct Case {
+        std::string ads;
+        int code;
+    };
+    for (const Case& c : {Case{"finish", 0}, Case{"close", 0}, Case{"unready", 0}, Case{"sometimes", 2}}) {
+        const RunResult r = RunGame("--headless --scene hello --frames 2 --ads " + c.ads + Content());
+        EXPECT_EQ(r.code, c.code) << c.ads << ": " << r.output;
+        if (c.code != 0) {
+            EXPECT_THAT(r.output, ::testing::HasSubstr("--ads"));
+        }
+    }
 }
 
 }  // namespace

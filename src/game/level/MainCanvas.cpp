@@ -10,6 +10,7 @@
 #include "engine/ui/UiTweens.hpp"
 #include "game/core/Config.hpp"
 #include "game/progress/PlayerStats.hpp"
+#include "game/ui/CanvasHelper.hpp"
 
 namespace bw {
 
@@ -20,17 +21,21 @@ constexpr double kPromptFade = 0.3;
 void MainCanvas::Awake() {
     PlayerStats::GoldChanged.Add(this, &MainCanvas::GoldChanged);
     GoldChanged();
+    canvasHelper = GetGameObject().GetComponent<CanvasHelper>();
     if (_fpsText) _fpsText->GetGameObject().SetActive(false);
     if (level_text) level_text->GetGameObject().SetActive(false);
 }
 
-void MainCanvas::OnDestroy() { PlayerStats::GoldChanged.Remove(this, &MainCanvas::GoldChanged); }
+void MainCanvas::OnDestroy() {
+    PlayerStats::GoldChanged.Remove(this, &MainCanvas::GoldChanged);
+}
 
 void MainCanvas::Update() {
     if (!Config::debugMode) return;
     const Clock& clock = GetGameObject().GetEngine().GetClock();
     if (clock.UnscaledTime() > _timer && clock.UnscaledDeltaTime() > 0) {
-        if (_fpsText) _fpsText->SetText(fmt::format("FPS: {}", static_cast<int>(1.0 / clock.UnscaledDeltaTime())));
+        if (_fpsText)
+            _fpsText->SetText(fmt::format("FPS: {}", static_cast<int>(1.0 / clock.UnscaledDeltaTime())));
         _timer = clock.UnscaledTime() + _hudRefreshRate;
     }
 }

@@ -7,6 +7,7 @@
 
 namespace bw {
 
+class CanvasHelper;
 class ComponentRegistry;
 class Image;
 class Text;
@@ -20,6 +21,7 @@ public:
     Ref<Image> infinity;
     Ref<Image> finger;
     Ref<Text> coinsTotalText;
+    Ref<CanvasHelper> canvasHelper;  // the one on this object, for short messages
     Ref<Text> _fpsText;
     Ref<Text> level_text;
     float _hudRefreshRate = 1.0f;

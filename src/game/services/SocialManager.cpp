@@ -10,11 +10,19 @@ namespace bw {
 
 Ref<SocialManager> SocialManager::instance_;
 
-SocialSdk& SocialManager::Sdk() {
-    // Process-wide, like the SDK itself; its callbacks wait in this queue until the game pumps it.
+MainThreadQueue& SocialManager::Callbacks() {
     static MainThreadQueue queue;
-    static SocialSdk sdk(queue);
+    return queue;
+}
+
+SocialSdk& SocialManager::Sdk() {
+    // Process-wide, like the SDK itself; its callbacks wait in the queue until the game pumps it.
+    static SocialSdk sdk(Callbacks());
     return sdk;
+}
+
+void SocialManager::Update() {
+    Callbacks().Pump();
 }
 
 void SocialManager::Awake() {

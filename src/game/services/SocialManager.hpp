@@ -8,6 +8,7 @@
 namespace bw {
 
 class ComponentRegistry;
+class MainThreadQueue;
 class SocialSdk;
 
 // The game's side of the social SDK: the single instance, and app events sent only outside debug
@@ -18,7 +19,11 @@ public:
     // The process's social SDK (the platform stand-in).
     static SocialSdk& Sdk();
 
+    // The queue the SDK's callbacks wait in; the live instance pumps it every frame.
+    static MainThreadQueue& Callbacks();
+
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Sends the app event when allowed; a failure of the SDK propagates to the caller.

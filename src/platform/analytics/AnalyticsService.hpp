@@ -64,9 +64,9 @@ public:
     AsyncResult<DependencyStatus> CheckDependencies(Continuation<DependencyStatus> then = {});
     // True once a check has reported Available. Thread-safe.
     bool IsReady() const { return ready_.load(); }
-    // Collection is on unless switched off.
+    // Collection is on unless switched off. Thread-safe.
     void SetCollectionEnabled(bool enabled) { collectionEnabled_ = enabled; }
-    bool CollectionEnabled() const { return collectionEnabled_; }
+    bool CollectionEnabled() const { return collectionEnabled_.load(); }
 
     // --- events (main thread)
     void LogEvent(std::string_view name, std::vector<AnalyticsParam> params = {});
@@ -116,7 +116,7 @@ private:
     std::uint64_t nextSequence_ = 1;
     std::optional<std::string> failNext_;
     std::optional<std::string> throwAlways_;
-    bool collectionEnabled_ = true;
+    std::atomic<bool> collectionEnabled_ = true;  // switched on by the start-up continuation
     bool warnedNotReady_ = false;
     std::atomic<bool> ready_ = false;
 

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/EngineComponents.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/PlayedSound.hpp"
 #include "engine/log/TraceHook.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
@@ -18,10 +23,12 @@
 #include "game/core/Config.hpp"
 #include "game/level/SceneDirector.hpp"
 #include "game/progress/PlayerStats.hpp"
+#include "game/services/AdsStatic.hpp"
+#include "game/services/AnalyticsController.hpp"
+#include "platform/ads/AdNetwork.hpp"
 #include "platform/analytics/AnalyticsService.hpp"
 #include "platform/review/InAppReview.hpp"
 #include "platform/screen/ScreenCapture.hpp"
-#include "game/services/AnalyticsController.hpp"
 
 namespace bw::test {
 
@@ -43,6 +50,8 @@ public:
 
     std::shared_ptr<const PreparedScene> Prepare(std::string_view name) override {
         prepared.emplace_back(name);
+        // A restart reloads a scene without build index by its path, which is its label here.
+        if (name.ends_with(".json")) name.remove_suffix(5);
         auto it = scenes.find(std::string(name));
         if (it != scenes.end()) return SceneFile::Parse(it->second, it->first + ".json", *templates);
         auto empty = std::make_shared<Empty>();
@@ -53,6 +62,24 @@ public:
         throw SceneLoadError("no build index " + std::to_string(index));
     }
 };
+
+// Events the analytics service recorded since `from`, as "name" or "name level_id=N type=T".
+inline std::vector<std::string> AnalyticsSince(std::size_t from) {
+    std::vector<std::string> out;
+    const auto& all = AnalyticsController::Service().Recorded();
+    for (std::size_t i = from; i < all.size(); ++i) {
+        std::string line = all[i].name;
+        for (const auto& p : all[i].params) {
+            line += " " + p.name + "=";
+            if (const auto* n = std::get_if<std::int64_t>(&p.value))
+                line += std::to_string(*n);
+            else
+                line += std::get<std::string>(p.value);
+        }
+        out.push_back(line);
+    }
+    return out;
+}
 
 // A small level: director, HUD texts, a player, a gate, `coins` coins and `chests` chests, and
 // optionally the advertising and analytics services.
@@ -71,36 +98,67 @@ protected:
         PlayerStats::ResetForTests();
         InAppReview::Instance().Reset();
         ScreenCapture::Instance().Reset();
+        AdNetwork::Instance().Reset();
+        AdNetwork::Instance().SetOutcome(AdOutcome::Finish);
         SceneDirector::livesLeft = Config::CampaignLivesToResurrect();
         RegisterEngineComponents(ComponentRegistry::Global());
         RegisterGameComponents(ComponentRegistry::Global());
         templates = std::make_unique<TemplateLibrary>([](const std::string& name) {
+            // The popups are the game's own templates; the fight effect is a silent stand-in.
             static const std::map<std::string, std::string> texts = {
-                {"died", R"({"name": "died", "objects": [{"id": "p", "components": [{"type": "PopupYouDied"}]}]})"},
-                {"results", R"({"name": "results", "objects": [{"id": "p", "components": [{"type": "PopUpGameResults"}]}]})"},
-                {"fight", R"({"name": "fight", "objects": [{"id": "f", "components": [{"type": "AudioSource", "clip": "fight"}, {"type": "FightCloud"}]}]})"},
+                {"fight",
+                 R"({"name": "fight", "objects": [{"id": "f", "components": [{"type": "AudioSource", "clip": "fight"}, {"type": "FightCloud"}]}]})"},
             };
             auto it = texts.find(name);
-            return TemplateLibrary::Source{name + ".json", it == texts.end() ? std::nullopt : std::optional(it->second)};
+            if (it != texts.end()) return TemplateLibrary::Source{name + ".json", it->second};
+            const std::filesystem::path path =
+                std::filesystem::path(BW_CONTENT_DIR) / "templates" / (name + ".json");
+            std::ifstream in(path);
+            if (!in) return TemplateLibrary::Source{path.string(), std::nullopt};
+            std::stringstream text;
+            text << in.rdbuf();
+            return TemplateLibrary::Source{path.string(), text.str()};
         });
         source = std::make_shared<TextScenes>();
         source->templates = templates.get();
         engine.SetSceneSource(source);
         InstallEngineSystems(engine);
-        traceId = TraceHook::Emitted().Add([this](const std::string& type, const nlohmann::ordered_json&) {
-            traced.push_back(type);
-        });
+        traceId =
+            TraceHook::Emitted().Add([this](const std::string& type, const nlohmann::ordered_json& fields) {
+                traced.push_back(type);
+                tracedFields.emplace_back(type, fields);
+            });
+        engine.GetOrAddSystem<AudioSystem>().Played.Add(
+            [this](const PlayedSound& s) { sounds.emplace_back(s.clip, engine.GetClock().GameTime()); });
+    }
+    // Game times at which `clip` started playing.
+    std::vector<double> SoundTimes(const std::string& clip) const {
+        std::vector<double> out;
+        for (const auto& [c, t] : sounds)
+            if (c == clip) out.push_back(t);
+        return out;
+    }
+    // The texts of the floating messages shown so far.
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> out;
+        for (const auto& [type, fields] : tracedFields)
+            if (type == "message") out.push_back(fields["text"].get<std::string>());
+        return out;
+    }
+    template <class T>
+    T* Find() const {
+        return engine.FindObjectOfType<T>();
     }
     void TearDown() override { TraceHook::Emitted().Remove(traceId); }
 
     static std::string LevelText(const LevelLayout& s) {
         std::string objects = R"(
-      {"id": "director", "components": [{"type": "SceneDirector", "popUpYouDied": "#died",
-        "popUpGameResults": "#results", "fightFxEffect": "#fight"}]},
+      {"id": "director", "components": [{"type": "SceneDirector", "popUpYouDied": "#death_popup",
+        "popUpGameResults": "#results_popup", "fightFxEffect": "#fight"}]},
       {"id": "canvas", "components": [{"type": "RectTransform"}, {"type": "CanvasScaler"}, {"type": "Canvas"}]},
       {"id": "hud", "parent": "@canvas", "components": [{"type": "RectTransform"}, {"type": "MainCanvas",
         "chestsText": "@chests:Text", "coinsText": "@coins:Text", "coinsTotalText": "@total:Text",
-        "infinity": "@inf:Image", "finger": "@finger:Image"}]},
+        "infinity": "@inf:Image", "finger": "@finger:Image"}, {"type": "CanvasHelper", "simpleMessage": "#simple_message"}]},
       {"id": "chests", "parent": "@hud", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
       {"id": "coins", "parent": "@hud", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
       {"id": "total", "parent": "@hud", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
@@ -123,12 +181,14 @@ protected:
                                    i, i * 3 - 3, i);
         for (int i = 0; i < s.guards; ++i)
             objects += fmt::format(R"(,
-      {{"id": "guard{}", "tag": "Enemy", "position": [{}, 0, 6], "components": [{{"type": "EnemyControl"}}]}})", i, i * 2);
+      {{"id": "guard{}", "tag": "Enemy", "position": [{}, 0, 6], "components": [{{"type": "EnemyControl"}}]}})",
+                                   i, i * 2);
         if (s.services)
             objects += R"(,
       {"id": "services", "components": [{"type": "AdsStatic"}, {"type": "AnalyticsController"}]})";
         return fmt::format(R"({{"name": "{}", "objects": [{}
-    ]}})", s.scene, objects);
+    ]}})",
+                           s.scene, objects);
     }
 
     // Loads the level and runs its first frame (the director's level start).
@@ -136,12 +196,16 @@ protected:
         source->scenes[layout.scene] = LevelText(layout);
         engine.LoadScene(layout.scene);
         engine.FinishFrame();
+        // What the boot scene does: the ad network starts once consent is known.
+        if (AdsStatic* ads = AdsStatic::Instance(); ads && !AdNetwork::Instance().IsInitialized())
+            ads->InitAds(false);
         if (auto* analytics = engine.FindObjectOfType<AnalyticsController>()) {
             analytics->analyticsLoaded = true;
             AnalyticsController::Service().CheckDependencies();
             AnalyticsController::Service().WaitForWorkers();
         }
         Frame();
+        AnalyticsController::Service().WaitForWorkers();  // the controller's start-up, when it has one
         return *engine.FindObjectOfType<SceneDirector>();
     }
     void Frame() { engine.Tick(clock); }
@@ -162,6 +226,8 @@ protected:
     std::unique_ptr<TemplateLibrary> templates;
     std::shared_ptr<TextScenes> source;
     std::vector<std::string> traced;
+    std::vector<std::pair<std::string, nlohmann::ordered_json>> tracedFields;
+    std::vector<std::pair<std::string, double>> sounds;
     HandlerId traceId{};
 };
 

@@ -14,22 +14,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Events the analytics service recorded since `from`, as "name" or "name level_id=N type=T".
-std::vector<std::string> AnalyticsSince(std::size_t from) {
-    std::vector<std::string> out;
-    const auto& all = AnalyticsController::Service().Recorded();
-    for (std::size_t i = from; i < all.size(); ++i) {
-        std::string line = all[i].name;
-        for (const auto& p : all[i].params) {
-            line += " " + p.name + "=";
-            if (const auto* n = std::get_if<std::int64_t>(&p.value)) line += std::to_string(*n);
-            else line += std::get<std::string>(p.value);
-        }
-        out.push_back(line);
-    }
-    return out;
-}
-
 class SceneDirectorTest : public LevelFixture {};
 
 TEST(SceneDirectorRatingTest, StarsByAlarmsAndCoins) {
@@ -39,7 +23,8 @@ TEST(SceneDirectorRatingTest, StarsByAlarmsAndCoins) {
     // Ten coins in the level.
     for (const Case c : {Case{0, 10, 3}, Case{0, 9, 2}, Case{1, 10, 2}, Case{5, 10, 2}, Case{1, 9, 1},
                          Case{5, 0, 1}, Case{6, 10, 1}, Case{40, 0, 1}}) {
-        EXPECT_EQ(SceneDirector::Rating(c.alarms, c.coins, 10), c.stars) << c.alarms << " alarms, " << c.coins;
+        EXPECT_EQ(SceneDirector::Rating(c.alarms, c.coins, 10), c.stars)
+            << c.alarms << " alarms, " << c.coins;
     }
     EXPECT_EQ(SceneDirector::Rating(0, 0, 0), 3);  // a level without coins misses none
 }
@@ -144,7 +129,8 @@ TEST_F(SceneDirectorTest, InterstitialsFromLevelFourPacedByTheTimer) {
         int shown;
     };
     // The service outlives the levels, so its banner stays up once shown: the premium case goes first.
-    for (const Case& c : {Case{"c4", true, 0}, Case{"c1", false, 0}, Case{"c3", false, 0}, Case{"c4", false, 1}}) {
+    for (const Case& c :
+         {Case{"c4", true, 0}, Case{"c1", false, 0}, Case{"c3", false, 0}, Case{"c4", false, 1}}) {
         PlayerStats::ResetForTests();
         if (c.premium) PlayerStats::PurchasePremium();
         Run(1);  // game time past the first deadline (0)
@@ -169,14 +155,16 @@ TEST_F(SceneDirectorTest, AppReviewAfterLevelSevenAndAfterLevelFourOfAnUnfinishe
         int maxCompleted;
         bool review;
     };
-    for (const Case& c : {Case{"c7", 6, true}, Case{"c4", 3, true}, Case{"c4", 18, false}, Case{"c5", 4, false}}) {
+    for (const Case& c :
+         {Case{"c7", 6, true}, Case{"c4", 3, true}, Case{"c4", 18, false}, Case{"c5", 4, false}}) {
         PlayerStats::ResetForTests();
         for (int id = 1; id <= c.maxCompleted; ++id) PlayerStats::AddLastPlayedLevel(id);
         InAppReview::Instance().Reset();
         SceneDirector& d = Load({.scene = c.scene, .chests = 0});
         d.PlayerEnteredGate();
         Run(0.2);
-        EXPECT_EQ(InAppReview::Instance().Steps().size(), c.review ? 2u : 0u) << c.scene << " after " << c.maxCompleted;
+        EXPECT_EQ(InAppReview::Instance().Steps().size(), c.review ? 2u : 0u)
+            << c.scene << " after " << c.maxCompleted;
     }
 }
 
@@ -188,7 +176,8 @@ TEST_F(SceneDirectorTest, ScreenshotKeySavesOnePerSecondInDebugMode) {
     Input::Of(engine).SetKey("space", false);
     Run(1);
     ASSERT_EQ(ScreenCapture::Instance().Requests().size(), 4u);
-    EXPECT_THAT(ScreenCapture::Instance().Requests()[0], ::testing::MatchesRegex(".*SS_[0-9-]+_[0-9-]+\\.png"));
+    EXPECT_THAT(ScreenCapture::Instance().Requests()[0],
+                ::testing::MatchesRegex(".*SS_[0-9-]+_[0-9-]+\\.png"));
 }
 
 TEST_F(SceneDirectorTest, WatchedAdsCountAndSendEachMilestoneOnce) {
@@ -222,8 +211,8 @@ TEST_F(SceneDirectorTest, LeavingRecordsProgressLogsTheLevelEndAndLoadsTheNextLe
     EXPECT_EQ(PlayerStats::MaxCompletedLvlId(), 1);
     Frame();
     EXPECT_EQ(engine.ActiveScene().Name(), "c2");
-    EXPECT_THAT(AnalyticsSince(from),
-                ElementsAre("level_start level_id=1", "level_finished_1", "level_end level_id=1 type=completed"));
+    EXPECT_THAT(AnalyticsSince(from), ElementsAre("level_start level_id=1", "level_finished_1",
+                                                  "level_end level_id=1 type=completed"));
 }
 
 TEST_F(SceneDirectorTest, EachWayOutAndEachReviveSendsItsLevelEvent) {
