@@ -13,6 +13,7 @@
 #include "engine/scene/FileSceneSource.hpp"
 #include "engine/util/Random.hpp"
 #include "game/GameComponents.hpp"
+#include "game/items/CharacterCatalogueFile.hpp"
 #include "game/services/AdsStatic.hpp"
 #include "game/services/AnalyticsController.hpp"
 #include "game/services/SocialManager.hpp"
@@ -26,6 +27,7 @@ namespace bw {
 void GameSetup::PrepareProcess(const Options& options) {
     Random::Global().Seed(options.seed);
     AnimationFiles::SetFolder(std::filesystem::path(options.contentDir) / "animators");
+    CharacterCatalogueFile::SetFolder(std::filesystem::path(options.contentDir) / "items");
     RegisterEngineComponents(ComponentRegistry::Global());
     RegisterGameComponents(ComponentRegistry::Global());
 

@@ -3,6 +3,7 @@
 #include "game/actors/ActorComponents.hpp"
 #include "game/actors/PickupAndGateComponents.hpp"
 #include "game/guards/CameraPoint.hpp"
+#include "game/items/ItemDatabase.hpp"
 #include "game/guards/EnemyControl.hpp"
 #include "game/guards/GuardComponents.hpp"
 #include "game/guards/LaserStand.hpp"
@@ -24,6 +25,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     EnemyControl::Register(registry);
     CameraPoint::Register(registry);
     LaserStand::Register(registry);
+    ItemDatabase::Register(registry);
     RegisterLevelPopupComponents(registry);
     MainCanvas::Register(registry);
     FightCloud::Register(registry);

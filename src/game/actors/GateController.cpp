@@ -1,87 +1,12 @@
 #include "game/actors/GateController.hpp"
 
-#include <glm/vec3.hpp>
-
-#include "engine/animation/AnimationPlayer.hpp"
-#include "engine/object/Engine.hpp"
-#include "engine/physics/BoxCollider.hpp"
-#include "engine/render/ParticleEffect.hpp"
-#include "game/guards/SmileController.hpp"
-#include "game/level/SceneDirector.hpp"
+#include "engine/object/ComponentRegistry.hpp"
 
 namespace bw {
 
-namespace {
-
-void SetYaw(GameObject* leaf, float yaw) {
-    if (leaf == nullptr) return;
-    Transform& t = leaf->GetTransform();
-    glm::vec3 angles = t.LocalEulerAngles();
-    angles.y = yaw;
-    t.SetLocalEulerAngles(angles);
-}
-
-}  // namespace
-
-// In Start rather than Awake, so that lights which play on their own Awake are stopped whatever the
-// file order.
-void GateController::Start() {
-    sceneDirector = Engine::Current().FindObjectOfType<SceneDirector>();
-    for (const Ref<ParticleEffect>& light : doorLights)
-        if (ParticleEffect* effect = light.Get()) effect->Stop();
-}
-
-BoxCollider* GateController::GateCollider() const {
-    return GetComponent<BoxCollider>();
-}
-
-void GateController::OpenGate() {
-    // A second call would restart the timings and the lights of a gate that is already open.
-    if (opened) return;
-    opened = true;
-    openAnimationPlaying = true;
-    if (BoxCollider* box = GateCollider()) box->SetTrigger(true);
-    if (GameObject* leaf = leftDoor.Get()) leftDoorAnimation = leaf->GetComponent<AnimationPlayer>();
-    if (GameObject* leaf = rightDoor.Get()) rightDoorAnimation = leaf->GetComponent<AnimationPlayer>();
-    Invoke("EndOpenAnim", kOpenAnimationSeconds);
-    Invoke("OpenCollider", kOpenColliderDelay);
-    for (const Ref<ParticleEffect>& light : doorLights)
-        if (ParticleEffect* effect = light.Get()) effect->Play();
-    if (SmileController* smile = smileController.Get()) smile->Hide();
-}
-
-void GateController::Update() {
-    if (!openAnimationPlaying) return;
-    // Play leaves a clip that is already running alone.
-    if (AnimationPlayer* left = leftDoorAnimation.Get()) left->Play("DoorLeftOpen");
-    if (AnimationPlayer* right = rightDoorAnimation.Get()) right->Play("DoorRightOpen");
-}
-
-void GateController::OpenCollider() {
-    if (Collider* blocker = openedDoorCollider.Get()) blocker->SetEnabled(false);
-}
-
-void GateController::EndOpenAnim() {
-    openAnimationPlaying = false;
-    SetYaw(leftDoor.Get(), kLeftDoorOpenYaw);
-    SetYaw(rightDoor.Get(), kRightDoorOpenYaw);
-}
-
-void GateController::OnTriggerEnter(Collider& other) {
-    // While shut the box is solid; a trigger on the thief touching it is not an entry.
-    if (!opened || !other.CompareTag("Player")) return;
-    PlayerEnteredGateEvent.Raise();
-}
-
-void GateController::SmileZoneEnter() {
-    if (opened) return;
-    SceneDirector* director = sceneDirector.Get();
-    if (director != nullptr && director->CanEnterGate()) return;
-    if (SmileController* smile = smileController.Get()) smile->ShowSmile("chest");
-}
-
-void GateController::SmileZoneExit() {
-    if (SmileController* smile = smileController.Get()) smile->Hide();
+void GateController::Register(ComponentRegistry& registry) {
+    if (registry.Contains("GateController")) return;
+    registry.Register<GateController>("GateController").Operation("OpenGate", &GateController::OpenGate);
 }
 
 }  // namespace bw

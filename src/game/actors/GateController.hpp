@@ -1,64 +1,23 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/events/Event.hpp"
 #include "engine/object/Behaviour.hpp"
-#include "engine/object/Ref.hpp"
 
 namespace bw {
 
-class AnimationPlayer;
-class BoxCollider;
-class GameObject;
-class ParticleEffect;
-class SceneDirector;
-class SmileController;
+class ComponentRegistry;
 
-// The level's exit gate with two leaves. Shut, its own box collider is solid; the level director
-// opens it once the last chest is in, the box becomes a trigger volume and each entry of the thief
-// raises PlayerEnteredGateEvent (the director decides whether that finishes the level).
-//
-// Opening: the lights come on and the leaves swing for 2 s; the passage blocker goes after 1 s.
+// What the level director knows of an exit gate, whatever it looks like: it opens the gate once,
+// when the last chest is in, and listens for the thief walking into it.
 class GateController : public Behaviour {
 public:
-    static constexpr double kOpenColliderDelay = 1.0;
-    static constexpr double kOpenAnimationSeconds = 2.0;
-    // Where the leaves rest once open (yaw in degrees, relative to the gate).
-    static constexpr float kLeftDoorOpenYaw = -363.0f;
-    static constexpr float kRightDoorOpenYaw = -5.48f;
-
+    // Each entry of the thief into the open gate; finishing the level is the director's decision.
     Event<> PlayerEnteredGateEvent;
 
-    // Scene.
-    Ref<SmileController> smileController;
-    // Blocks the passage until OpenCollider.
-    Ref<Collider> openedDoorCollider;
-    Ref<GameObject> leftDoor;
-    Ref<GameObject> rightDoor;
-    std::vector<Ref<ParticleEffect>> doorLights;
+    virtual void OpenGate() = 0;
 
-    // Taken from the leaves when the gate opens.
-    Ref<AnimationPlayer> leftDoorAnimation;
-    Ref<AnimationPlayer> rightDoorAnimation;
-    bool opened = false;
-    bool openAnimationPlaying = false;
-    Ref<SceneDirector> sceneDirector;
-
-    void Start() override;
-    void Update() override;
-    void OnTriggerEnter(Collider& other) override;
-
-    // Called once by the level director when the last chest has been collected.
-    virtual void OpenGate();
-    void OpenCollider();
-    void EndOpenAnim();
-    // The hint zone in front of the gate: "chest" while chests are still missing.
-    void SmileZoneEnter();
-    void SmileZoneExit();
-
-    // The gate object's own box collider, solid while shut and a trigger once open.
-    BoxCollider* GateCollider() const;
+    // Registers the base, so that scene fields can name any gate as "@id:GateController".
+    static void Register(ComponentRegistry& registry);
 };
 
 }  // namespace bw

@@ -1,12 +1,10 @@
 #include "game/actors/PickupAndGateComponents.hpp"
 
-#include "engine/animation/AnimationPlayer.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "engine/render/ParticleEffect.hpp"
 #include "game/actors/ChestController.hpp"
-#include "game/actors/GateController.hpp"
+#include "game/actors/GateControllerSoviet.hpp"
 #include "game/actors/RotableItem.hpp"
 #include "game/guards/SmileController.hpp"
 
@@ -28,19 +26,7 @@ void RegisterPickupAndGateComponents(ComponentRegistry& registry) {
             .Field("moveSpeed", &ChestController::moveSpeed)
             .Operation("ChestOpenAnimComplete", &ChestController::ChestOpenAnimComplete);
     }
-    if (!registry.Contains("GateController")) {
-        registry.Register<GateController>("GateController")
-            .Field("smileController", &GateController::smileController)
-            .Field("openedDoorCollider", &GateController::openedDoorCollider)
-            .Field("leftDoor", &GateController::leftDoor)
-            .Field("rightDoor", &GateController::rightDoor)
-            .Field("doorLights", &GateController::doorLights)
-            .Operation("OpenGate", &GateController::OpenGate)
-            .Operation("OpenCollider", &GateController::OpenCollider)
-            .Operation("EndOpenAnim", &GateController::EndOpenAnim)
-            .Operation("SmileZoneEnter", &GateController::SmileZoneEnter)
-            .Operation("SmileZoneExit", &GateController::SmileZoneExit);
-    }
+    GateControllerSoviet::Register(registry);
 }
 
 }  // namespace bw

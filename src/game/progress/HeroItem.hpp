@@ -1,14 +1,15 @@
 #pragma once
 
-#include <cstdint>
+#include <memory>
+
+#include "game/items/CharacterDataScriptAble.hpp"
 
 namespace bw {
 
 // One entry of the owned-characters list: a catalogue character and what the player holds of it.
 struct HeroItem {
-    // The catalogue character this entry stands for, by its id. An id rather than a pointer, so an
-    // entry stays valid however the character catalogue stores its records.
-    std::int32_t heroDbLink = 0;
+    // Shared with the catalogue, so an entry stays valid whatever happens to the catalogue object.
+    std::shared_ptr<const CharacterDataScriptAble> heroDbLink;
     // This is the character the player plays.
     bool choosed = false;
     // The player owns this character; never goes back to false.

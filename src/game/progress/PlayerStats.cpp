@@ -1,6 +1,9 @@
 #include "game/progress/PlayerStats.hpp"
 
+#include <algorithm>
+
 #include "game/core/Config.hpp"
+#include "game/items/ItemDatabase.hpp"
 
 namespace bw {
 
@@ -15,7 +18,6 @@ constinit std::int32_t PlayerStats::x2coinsWatched = 0;
 constinit std::int32_t PlayerStats::x2coinsNotWatched = 0;
 
 constinit std::vector<HeroItem> PlayerStats::heroesList;
-std::function<bool(int characterId)> PlayerStats::isPremiumCharacter;
 
 constinit std::int32_t PlayerStats::coins = 0;
 constinit bool PlayerStats::hasPremium = false;
@@ -40,11 +42,8 @@ void PlayerStats::AddLastPlayedLevel(int id) {
 
 void PlayerStats::PurchasePremium() {
     hasPremium = true;
-    if (isPremiumCharacter) {
-        for (HeroItem& hero : heroesList) {
-            if (isPremiumCharacter(hero.heroDbLink)) hero.purchased = true;
-        }
-    }
+    for (HeroItem& hero : heroesList)
+        if (hero.heroDbLink->IsPremiumChar()) hero.purchased = true;
     SaveProgress(false);
     PremPurchased.Raise();
 }
@@ -52,6 +51,43 @@ void PlayerStats::PurchasePremium() {
 bool PlayerStats::BuyCoinsByMoney(int val) {
     SetCoins(coins + val);
     return true;
+}
+
+void PlayerStats::InitHeroesList(int choosedId, const std::vector<int>& purchasedIds) {
+    const ItemDatabase* database = ItemDatabase::Instance();
+    if (database == nullptr) return;
+    for (const auto& character : database->Characters()) {
+        const int id = character->Id();
+        heroesList.push_back(
+            {.heroDbLink = character,
+             .choosed = id == choosedId,
+             .purchased = std::find(purchasedIds.begin(), purchasedIds.end(), id) != purchasedIds.end()});
+    }
+}
+
+HeroItem* PlayerStats::GetActiveCharacter() {
+    for (HeroItem& hero : heroesList)
+        if (hero.choosed) return &hero;
+    return nullptr;
+}
+
+void PlayerStats::ChooseHero(int id) {
+    const auto chosen = std::find_if(heroesList.begin(), heroesList.end(),
+                                     [id](const HeroItem& hero) { return hero.heroDbLink->Id() == id; });
+    if (chosen == heroesList.end()) return;
+    if (HeroItem* active = GetActiveCharacter()) active->choosed = false;
+    chosen->choosed = true;
+}
+
+void PlayerStats::PurchaseHero(HeroItem& hero) {
+    if (hero.purchased) return;
+    const std::int32_t price = hero.heroDbLink->PriceGold();
+    if (price > 0 && coins >= price) {
+        SetCoins(coins - price);
+        hero.purchased = true;
+    } else if (hero.heroDbLink->PriceMoney() > 0) {
+        hero.purchased = true;
+    }
 }
 
 void PlayerStats::SaveProgress(bool cloudUpdate) {
@@ -68,7 +104,6 @@ void PlayerStats::ResetForTests() {
     x2coinsWatched = 0;
     x2coinsNotWatched = 0;
     heroesList.clear();
-    isPremiumCharacter = nullptr;
     coins = 0;
     hasPremium = false;
     maxCompletedLvlId = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "engine/events/Event.hpp"
@@ -41,10 +40,6 @@ public:
     // Owned-characters list, one entry per catalogue character in catalogue order.
     static std::vector<HeroItem> heroesList;
 
-    // Whether the character with this id is a premium one, which PurchasePremium grants. Set by the
-    // character catalogue once it is loaded; while empty no character counts as premium.
-    static std::function<bool(int characterId)> isPremiumCharacter;
-
     static std::int32_t Coins() { return coins; }
     // Writes the balance and raises GoldChanged. Does not save: each writer saves when it needs to.
     static void SetCoins(std::int32_t value);
@@ -66,13 +61,28 @@ public:
     // Adds a coin pack through SetCoins and returns true. Does not save; the shop saves right after.
     static bool BuyCoinsByMoney(int val);
 
+    // Appends one entry per character of ItemDatabase::Instance(), in catalogue order: the one with
+    // id `choosedId` is active, those listed in `purchasedIds` are owned. Does not clear the list
+    // first; the boot step calls it once with 0 and {0}. Without a catalogue nothing is added.
+    static void InitHeroesList(int choosedId, const std::vector<int>& purchasedIds);
+    // The first entry marked active, or nullptr.
+    static HeroItem* GetActiveCharacter();
+    // Makes the character `id` the active one. Ownership is not checked (the hero selection offers
+    // owned characters only) and nothing is saved. An id that matches no entry changes nothing, so
+    // the player never ends up without a character.
+    static void ChooseHero(int id);
+    // Obtains a character that is not owned yet: for its coin price when the balance covers it,
+    // else for free when it is an offer character (taking the offer grants it); otherwise nothing.
+    // Does not save.
+    static void PurchaseHero(HeroItem& hero);
+
     // Writes the progress record. Until the save record exists this stores nothing; it counts the
-    // save and raises Saved.
+    // save and raises Saved (the seam the save record hooks into).
     static void SaveProgress(bool cloudUpdate);
     // Saves since process start (or the last ResetForTests).
     static int SaveCount() { return saveCount; }
 
-    // Back to the process-start values, with no handlers on the events and no premium lookup.
+    // Back to the process-start values, with no handlers on the events.
     static void ResetForTests();
 
 private:

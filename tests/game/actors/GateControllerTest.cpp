@@ -1,4 +1,4 @@
-#include "game/actors/GateController.hpp"
+#include "game/actors/GateControllerSoviet.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ protected:
             { "id": "gate", "name": "Gate", "position": [0, 0, 5],
               "components": [
                 { "type": "BoxCollider", "size": [4, 3, 1], "center": [0, 1.5, 0] },
-                { "type": "GateController", "smileController": "@bubble:SmileController",
+                { "type": "GateControllerSoviet", "smileController": "@bubble:SmileController",
                   "openedDoorCollider": "@blocker:BoxCollider", "leftDoor": "@left", "rightDoor": "@right",
                   "doorLights": ["@light1:ParticleEffect", "@light2:ParticleEffect"] } ] },
             { "id": "left", "parent": "@gate", "position": [-1, 0, 0], "rotation": [10, 30, 5],
@@ -89,7 +89,7 @@ protected:
         TemplateLibrary templates;
         engine.LoadScene(SceneFile::Parse(text, "gate.json", templates));
         engine.FinishFrame();
-        gate = engine.FindObjectOfType<GateController>();
+        gate = engine.FindObjectOfType<GateControllerSoviet>();
         director = engine.FindObjectOfType<SceneDirector>();
         thief = engine.FindObjectOfType<PlayerControls>();
         bubble = engine.FindObjectOfType<SmileController>();
@@ -122,7 +122,7 @@ protected:
 
     Engine engine;
     PhysicsWorld& physics = PhysicsWorld::Of(engine);
-    Ref<GateController> gate;
+    Ref<GateControllerSoviet> gate;
     Ref<SceneDirector> director;
     Ref<PlayerControls> thief;
     Ref<SmileController> bubble;

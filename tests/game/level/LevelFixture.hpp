@@ -168,7 +168,7 @@ protected:
         {"type": "Rigidbody", "freezeRotation": true}, {"type": "CapsuleCollider", "radius": 0.35, "height": 1.8},
         {"type": "HideSkin"}, {"type": "PlayerControls", "moveSpeed": 6}]},
       {"id": "gate", "position": [0, 1, 9], "components": [{"type": "BoxCollider", "size": [3, 2, 0.5]},
-        {"type": "GateController"}]})";
+        {"type": "GateControllerSoviet"}]})";
         for (int i = 0; i < s.coins; ++i)
             objects += fmt::format(R"(,
       {{"id": "coin{}", "tag": "Coin", "position": [{}, 0.5, 0], "components": [

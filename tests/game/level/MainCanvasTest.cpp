@@ -25,7 +25,7 @@ protected:
           {"id": "player", "tag": "Player", "layer": 8, "position": [0, 1, -6], "components": [
             {"type": "Rigidbody", "freezeRotation": true}, {"type": "CapsuleCollider"}, {"type": "HideSkin"},
             {"type": "PlayerControls"}]},
-          {"id": "gate", "position": [0, 1, 9], "components": [{"type": "BoxCollider"}, {"type": "GateController"}]},
+          {"id": "gate", "position": [0, 1, 9], "components": [{"type": "BoxCollider"}, {"type": "GateControllerSoviet"}]},
           {"id": "coin0", "tag": "Coin", "position": [3, 0.5, 0], "components": [{"type": "RotableItem", "name": "coin"}]},
           {"id": "coin1", "tag": "Coin", "position": [5, 0.5, 0], "components": [{"type": "RotableItem", "name": "coin"}]},
           {"id": "chest0", "position": [0, 0.5, 4], "components": [{"type": "BoxCollider", "isTrigger": true},

@@ -1,5 +1,7 @@
 #include "game/progress/PlayerStats.hpp"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -12,6 +14,14 @@ namespace {
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+
+std::shared_ptr<const CharacterDataScriptAble> Character(int id, bool premium) {
+    CharacterDataScriptAble::Values values;
+    values.id = id;
+    values.name = "hero" + std::to_string(id);
+    values.isPremiumChar = premium;
+    return std::make_shared<const CharacterDataScriptAble>(std::move(values));
+}
 
 class PlayerStatsTest : public testing::Test {
 protected:
@@ -37,8 +47,7 @@ TEST_F(PlayerStatsTest, StartsFromTheProcessStartValues) {
     PlayerStats::interstitialWatched = 2;
     PlayerStats::x2coinsWatched = 3;
     PlayerStats::x2coinsNotWatched = 4;
-    PlayerStats::heroesList.push_back({.heroDbLink = 0, .choosed = true, .purchased = true});
-    PlayerStats::isPremiumCharacter = [](int) { return true; };
+    PlayerStats::heroesList.push_back({.heroDbLink = Character(0, true), .choosed = true, .purchased = true});
     int raised = 0;
     PlayerStats::GoldChanged.Add([&raised] { ++raised; });
     PlayerStats::PremPurchased.Add([&raised] { ++raised; });
@@ -54,7 +63,6 @@ TEST_F(PlayerStatsTest, StartsFromTheProcessStartValues) {
     EXPECT_EQ(PlayerStats::x2coinsWatched, 0);
     EXPECT_EQ(PlayerStats::x2coinsNotWatched, 0);
     EXPECT_TRUE(PlayerStats::heroesList.empty());
-    EXPECT_FALSE(PlayerStats::isPremiumCharacter);
     EXPECT_EQ(PlayerStats::SaveCount(), 0);
     EXPECT_TRUE(PlayerStats::GoldChanged.Empty());
     EXPECT_TRUE(PlayerStats::PremPurchased.Empty());
@@ -149,12 +157,11 @@ TEST_F(PlayerStatsTest, ARaisedBoundLetsTheListGrow) {
 // Characters 1 and 3 are premium; 0 is owned from the start.
 void AddFourHeroes() {
     PlayerStats::heroesList = {
-        {.heroDbLink = 0, .choosed = true, .purchased = true},
-        {.heroDbLink = 1},
-        {.heroDbLink = 2},
-        {.heroDbLink = 3},
+        {.heroDbLink = Character(0, false), .choosed = true, .purchased = true},
+        {.heroDbLink = Character(1, true)},
+        {.heroDbLink = Character(2, false)},
+        {.heroDbLink = Character(3, true)},
     };
-    PlayerStats::isPremiumCharacter = [](int id) { return id == 1 || id == 3; };
 }
 
 std::vector<bool> Owned() {
@@ -214,13 +221,15 @@ TEST_F(PlayerStatsTest, PurchasePremiumWithoutPremiumCharactersOnlyGrantsAndSave
     struct Case {
         const char* what;
         bool heroes;
-        bool lookup;
     };
-    for (const Case& c : {Case{"empty list", false, true}, Case{"no catalogue lookup", true, false}}) {
+    for (const Case& c : {Case{"empty list", false}, Case{"no premium character", true}}) {
         SCOPED_TRACE(c.what);
         PlayerStats::ResetForTests();
-        if (c.heroes) AddFourHeroes();
-        if (!c.lookup) PlayerStats::isPremiumCharacter = nullptr;
+        if (c.heroes) {
+            AddFourHeroes();
+            PlayerStats::heroesList.erase(PlayerStats::heroesList.begin() + 3);
+            PlayerStats::heroesList.erase(PlayerStats::heroesList.begin() + 1);
+        }
         const std::vector<bool> before = Owned();
 
         PlayerStats::PurchasePremium();
