@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/EngineComponents.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -65,6 +66,7 @@ std::string Level(int guards) {
 
 struct GuardLevel {
     explicit GuardLevel(int guards) {
+        bw::AudioSystem::SetHeadless(true);  // the footsteps are not what is measured
         bw::RegisterEngineComponents(bw::ComponentRegistry::Global());
         bw::RegisterGameComponents(bw::ComponentRegistry::Global());
         bw::InstallEngineSystems(engine);
