@@ -2,14 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "GameRun.hpp"
 
 namespace bw::test {
 namespace {
@@ -17,20 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
-struct GuardRun {
-    int code = -1;
-    std::string output;
-    nlohmann::json report;
-    std::vector<nlohmann::json> trace;
-
-    // Trace lines of one type, optionally only those naming `object`.
-    std::vector<nlohmann::json> Lines(const std::string& type, const std::string& object = {}) const {
-        std::vector<nlohmann::json> out;
-        for (const auto& line : trace)
-            if (line["type"] == type && (object.empty() || line.value("object", "") == object))
-                out.push_back(line);
-        return out;
-    }
+struct GuardRun : GameRun {
     std::vector<std::string> Statuses(const std::string& object) const {
         std::vector<std::string> out;
         for (const auto& line : Lines("status", object)) {
@@ -49,26 +35,10 @@ struct GuardRun {
 };
 
 GuardRun Play(const std::string& script) {
-    const fs::path trace = fs::temp_directory_path() / ("bw_guards_" + script + ".jsonl");
-    const std::string content = BW_CONTENT_DIR;
-    const std::string command =
-        std::string(BW_BINARY) + " --headless --seed 1 --report --scene guard_level --input " + content +
-        "/solutions/" + script + ".txt --max-seconds 60 --trace " + trace.string() + " --data-dir " +
-        (fs::temp_directory_path() / ("bw_guards_" + script + "_data")).string() + " 2>&1";
     GuardRun run;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.output += buffer.data();
-        const int status = pclose(pipe);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    if (const auto brace = run.output.find('{'); brace != std::string::npos)
-        run.report = nlohmann::json::parse(run.output.substr(brace, run.output.rfind('}') - brace + 1),
-                                           nullptr, false);
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) run.trace.push_back(nlohmann::json::parse(line));
-    fs::remove(trace);
-    fs::remove_all(fs::temp_directory_path() / ("bw_guards_" + script + "_data"));
+    static_cast<GameRun&>(run) =
+        GameRun::Play("guards_" + script, "--scene guard_level --input " + std::string(BW_CONTENT_DIR) +
+                                              "/solutions/" + script + ".txt --max-seconds 60");
     return run;
 }
 

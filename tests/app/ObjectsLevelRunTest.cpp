@@ -4,51 +4,26 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "GameRun.hpp"
 
 namespace bw::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct LevelRun {
-    int code = -1;
-    std::string output;
-    nlohmann::json report;
-    std::vector<nlohmann::json> trace;
-};
-
-LevelRun PlayObjectsLevel() {
-    const fs::path trace = fs::temp_directory_path() / "bw_objects_level.jsonl";
-    const std::string content = BW_CONTENT_DIR;
-    const std::string command =
-        std::string(BW_BINARY) + " --headless --seed 1 --report --scene objects_level --input " + content +
-        "/solutions/objects_level.txt --max-seconds 300 --trace " + trace.string() + " 2>&1";
-    LevelRun run;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.output += buffer.data();
-        const int status = pclose(pipe);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    if (const auto brace = run.output.find('{'); brace != std::string::npos)
-        run.report = nlohmann::json::parse(run.output.substr(brace, run.output.rfind('}') - brace + 1),
-                                           nullptr, false);
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) run.trace.push_back(nlohmann::json::parse(line));
-    fs::remove(trace);
-    return run;
+GameRun PlayObjectsLevel() {
+    return GameRun::Play("objects_level", "--scene objects_level --input " + std::string(BW_CONTENT_DIR) +
+                                              "/solutions/objects_level.txt --max-seconds 300");
 }
 
 // The moments that tell the story of the run, one short line each.
-std::vector<std::string> Story(const LevelRun& run) {
+std::vector<std::string> Story(const GameRun& run) {
     std::vector<std::string> out;
     for (const auto& line : run.trace) {
         const std::string type = line["type"];
@@ -75,8 +50,8 @@ std::vector<std::string> Story(const LevelRun& run) {
     return out;
 }
 
-TEST(ObjectsLevelRunTest, TheThiefUsesEveryLevelObjectOnItsWayToTheGate) {
-    const LevelRun run = PlayObjectsLevel();
+TEST(ObjectsGameRunTest, TheThiefUsesEveryLevelObjectOnItsWayToTheGate) {
+    const GameRun run = PlayObjectsLevel();
     ASSERT_EQ(run.code, 0) << run.output;
     ASSERT_TRUE(run.report.is_object()) << run.output;
     EXPECT_EQ(run.report["levelFinished"], true);

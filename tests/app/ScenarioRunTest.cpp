@@ -3,35 +3,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "GameRun.hpp"
+
 namespace bw::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Scenario {
-    int code = -1;
-    std::string output;
-    nlohmann::json report;
-    std::vector<nlohmann::json> trace;
-    std::vector<nlohmann::json> record;  // the analytics file
-};
-
-std::vector<nlohmann::json> ReadLines(const fs::path& path) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
 
 class ScenarioRunTest : public ::testing::Test {
 protected:
@@ -71,37 +55,22 @@ protected:
         return path;
     }
 
-    Scenario Play(const std::string& script, const std::string& ads,
-                  const std::string& level = "test_level") const {
-        const fs::path trace = dir / "trace.jsonl";
-        fs::remove_all(dir / "data");
-        const std::string command = std::string(BW_BINARY) + " --headless --seed 1 --report --scene " +
-                                    LevelOne(level).string() + " --input " + BW_TEST_SCENARIOS_DIR + "/" +
-                                    script + " --ads " + ads + " --data-dir " + (dir / "data").string() +
-                                    " --max-seconds 120 --trace " + trace.string() + " 2>&1";
-        Scenario run;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            std::array<char, 4096> buffer{};
-            while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.output += buffer.data();
-            const int status = pclose(pipe);
-            run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        if (const auto brace = run.output.find("{\n"); brace != std::string::npos)
-            run.report = nlohmann::json::parse(run.output.substr(brace, run.output.rfind('}') - brace + 1),
-                                               nullptr, false);
-        run.trace = ReadLines(trace);
-        run.record = ReadLines(dir / "data" / "analytics.jsonl");
-        return run;
+    GameRun Play(const std::string& script, const std::string& ads,
+                 const std::string& level = "test_level") const {
+        return GameRun::Play(
+            "scenario_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+            "--scene " + LevelOne(level).string() + " --input " + BW_TEST_SCENARIOS_DIR + "/" + script +
+                " --ads " + ads + " --max-seconds 120");
     }
 
-    static std::vector<nlohmann::json> OfType(const Scenario& run, const std::string& type) {
+    static std::vector<nlohmann::json> OfType(const GameRun& run, const std::string& type) {
         std::vector<nlohmann::json> out;
         for (const auto& line : run.trace)
             if (line["type"] == type) out.push_back(line);
         return out;
     }
     // The analytics events of the record, as "name" or "name level_id=N".
-    static std::vector<std::string> Events(const Scenario& run) {
+    static std::vector<std::string> Events(const GameRun& run) {
         std::vector<std::string> out;
         for (const auto& line : run.record) {
             if (!line.contains("event")) continue;
@@ -117,7 +86,7 @@ protected:
 };
 
 TEST_F(ScenarioRunTest, AWinWhoseCoinsAreDoubledByAFinishedVideo) {
-    const Scenario run = Play("win-doubled.txt", "finish");
+    const GameRun run = Play("win-doubled.txt", "finish");
     ASSERT_EQ(run.code, 0) << run.output;
     ASSERT_TRUE(run.report.is_object()) << run.output;
     EXPECT_EQ(run.report["levelFinished"], true);
@@ -148,7 +117,7 @@ TEST_F(ScenarioRunTest, AWinWhoseCoinsAreDoubledByAFinishedVideo) {
 }
 
 TEST_F(ScenarioRunTest, ALossAfterACatchWhoseReviveOfferRunsOutRestartsTheLevelWithTheRevivesBack) {
-    const Scenario run = Play("loss-after-catch.txt", "finish", "guard_level");
+    const GameRun run = Play("loss-after-catch.txt", "finish", "guard_level");
     ASSERT_EQ(run.code, 0) << run.output;
     ASSERT_EQ(OfType(run, "fight").size(), 1u);
     EXPECT_EQ(OfType(run, "revive_timeout").size(), 1u);
@@ -176,7 +145,7 @@ TEST_F(ScenarioRunTest, AReviveByVideoLetsTheAttemptGoOnWhetherOrNotTheVideoIsWa
         int watched;
     };
     for (const Case& c : {Case{"finish", 1}, Case{"close", 0}}) {
-        const Scenario run = Play("revive-by-video.txt", c.ads, "guard_level");
+        const GameRun run = Play("revive-by-video.txt", c.ads, "guard_level");
         ASSERT_EQ(run.code, 0) << run.output;
         ASSERT_EQ(OfType(run, "fight").size(), 1u) << c.ads;
         ASSERT_EQ(OfType(run, "revive").size(), 1u) << c.ads;

@@ -1,0 +1,57 @@
+#include "GameRun.hpp"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+namespace bw::test {
+
+namespace fs = std::filesystem;
+
+std::vector<nlohmann::json> ReadJsonLines(const fs::path& path) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+std::vector<nlohmann::json> GameRun::Lines(const std::string& type, const std::string& object) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& line : trace)
+        if (line["type"] == type && (object.empty() || line.value("object", "") == object))
+            out.push_back(line);
+    return out;
+}
+
+GameRun GameRun::Play(const std::string& label, const std::string& arguments) {
+    const fs::path dir = fs::temp_directory_path() / ("bw_run_" + label);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path trace = dir / "trace.jsonl";
+    const fs::path data = dir / "data";
+    const std::string command = std::string(BW_BINARY) + " --headless --seed 1 --report " + arguments +
+                                " --trace " + trace.string() + " --data-dir " + data.string() + " 2>&1";
+    GameRun run;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.output += buffer.data();
+        const int status = pclose(pipe);
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The report is the JSON object printed last, starting on a line of its own.
+    std::size_t start = run.output.rfind("\n{\n");
+    start =
+        start != std::string::npos ? start + 1 : (run.output.rfind("{\n", 0) == 0 ? 0 : std::string::npos);
+    const std::size_t end = run.output.rfind('}');
+    if (start != std::string::npos && end != std::string::npos && end > start)
+        run.report = nlohmann::json::parse(run.output.substr(start, end - start + 1), nullptr, false);
+    run.trace = ReadJsonLines(trace);
+    run.record = ReadJsonLines(data / "analytics.jsonl");
+    fs::remove_all(dir);
+    return run;
+}
+
+}  // namespace bw::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace bw::test {
+
+// One headless run of the real executable: its exit code, everything it printed, the report it
+// printed at exit (when asked for with --report), its trace and its analytics record.
+struct GameRun {
+    int code = -1;
+    std::string output;
+    nlohmann::json report;
+    std::vector<nlohmann::json> trace;
+    std::vector<nlohmann::json> record;
+
+    // Trace lines of one type, optionally only those naming `object`.
+    std::vector<nlohmann::json> Lines(const std::string& type, const std::string& object = {}) const;
+
+    // Runs `brindlewick --headless --seed 1 --report <arguments>` with a trace and a data folder of
+    // its own under the temporary folder (named after `label`, removed afterwards).
+    static GameRun Play(const std::string& label, const std::string& arguments);
+};
+
+// The JSON lines of a file; none when it does not exist.
+std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path& path);
+
+}  // namespace bw::test
