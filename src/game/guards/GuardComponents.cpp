@@ -1,7 +1,6 @@
 #include "game/guards/GuardComponents.hpp"
 
 #include "game/guards/CameraSearch.hpp"
-#include "game/guards/FaceCamera.hpp"
 #include "game/guards/FieldOfView.hpp"
 #include "game/guards/SwitchEnemySkin.hpp"
 #include "game/guards/ViewVisual.hpp"
@@ -10,7 +9,6 @@ namespace bw {
 
 void RegisterGuardComponents(ComponentRegistry& registry) {
     ViewVisual::Register(registry);
-    FaceCamera::Register(registry);
     FieldOfView::Register(registry);
     SwitchEnemySkin::Register(registry);
     CameraSearch::Register(registry);
