@@ -169,8 +169,11 @@ void LaserStand::Beam() {
         if (!alarm) {
             const PlayerControls* p = player.Get();
             if (box || (thief && p != nullptr && p->CanFind(false))) {
-                TraceHook::Emit("laser_alarm",
-                                {{"object", GetGameObject().Name()}, {"by", box ? "MovingBox" : "Player"}});
+                // After the level's end Alarm raises nothing, so there is nothing to write either.
+                const SceneDirector* director = sceneDirector.Get();
+                if (director == nullptr || !director->levelFinished)
+                    TraceHook::Emit("laser_alarm",
+                                    {{"object", GetGameObject().Name()}, {"by", box ? "MovingBox" : "Player"}});
                 Alarm();
             }
         }

@@ -235,6 +235,7 @@ TEST_F(LaserStandTest, AlarmsAfterTheLevelIsFinishedAreIgnored) {
     Run(0.2);
     EXPECT_FALSE(stand_->alarm);
     EXPECT_EQ(director->alarmsAffected, 0);
+    EXPECT_EQ(Alarms(), 0) << "no alarm is written while none is raised";
 }
 
 TEST_F(LaserStandTest, SetUpColoursTheBeamScalesItsSoundsAndComplainsAboutMissingGuards) {
