@@ -33,8 +33,10 @@ void GetPremPopup::ClickPurchase(const std::string& type) {
     } else if (Behaviour* menu = mmc.Get()) {
         menu->CallOperation("PurchasePremium", type);
     } else {
+        // Nothing was bought, so nothing is recorded as bought.
         DebugLog::Error(
             "The premium offer was taken outside a level, but the scene has no menu root to hand it to");
+        return;
     }
     // Printed and passed on, as every analytics failure of a level.
     try {

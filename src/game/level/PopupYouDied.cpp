@@ -1,5 +1,7 @@
 #include "game/level/PopupYouDied.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "engine/log/DebugLog.hpp"
@@ -67,7 +69,7 @@ void PopupYouDied::Update() {
     if (s != lastSecond && Config::dieTimer >= static_cast<float>(s)) {
         lastSecond = s;
         if (Text* t = secondsToEndText.Get())
-            t->SetText(std::to_string(static_cast<int>(Config::dieTimer - static_cast<float>(s) + 1.0f)));
+            t->SetText(fmt::format("{}", Config::dieTimer - static_cast<float>(s) + 1.0f));
     }
 }
 

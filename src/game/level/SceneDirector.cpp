@@ -346,14 +346,11 @@ void SceneDirector::PlayerWatchedAds(const std::string& type) {
     PlayerStats::SaveProgress(false);
     const int rewarded = PlayerStats::rewardedWatched;
     const int total = rewarded + PlayerStats::interstitialWatched;
-    // A milestone goes out with the call that takes its count to the value, not again with later
-    // calls that leave the count there.
-    const bool rewardedChanged = type == "rewarded";
-    if (rewardedChanged && (rewarded == 20 || rewarded == 50 || rewarded == 200))
+    // The counts are compared after every call, whatever its type: a later call that leaves a count
+    // at a milestone value sends that milestone again (an interstitial while 20 rewarded stay 20).
+    if (rewarded == 20 || rewarded == 50 || rewarded == 200)
         SendMilestone(fmt::format("watched-{}-rewarded", rewarded));
-    const bool totalChanged = type == "rewarded" || type == "interstitial";
-    if (totalChanged && (total == 40 || total == 100 || total == 350))
-        SendMilestone(fmt::format("watched-{}-total-ads", total));
+    if (total == 40 || total == 100 || total == 350) SendMilestone(fmt::format("watched-{}-total-ads", total));
     DebugLog::Log("----- rewardedWatched " + std::to_string(PlayerStats::rewardedWatched));
     DebugLog::Log("----- interstitialWatched " + std::to_string(PlayerStats::interstitialWatched));
     DebugLog::Log("----- x2coinsWatched " + std::to_string(PlayerStats::x2coinsWatched));

@@ -78,6 +78,15 @@ TEST_F(PopupYouDiedTest, TheSecondsShownFollowTheTunable) {
     EXPECT_EQ(Find<PopUpGameResults>(), nullptr);
 }
 
+TEST_F(PopupYouDiedTest, AFractionalTunableIsShownAsItIs) {
+    Config::dieTimer = 5.5f;
+    PopupYouDied& popup = Caught();
+    RunTo(0.5);
+    EXPECT_EQ(popup.secondsToEndText->text, "5.5");
+    RunTo(0.45 + 1.5);
+    EXPECT_EQ(popup.secondsToEndText->text, "4.5");
+}
+
 TEST_F(PopupYouDiedTest, ReviveByAFinishedVideoClosesTheOfferAndCountsTheWatch) {
     PopupYouDied& popup = Caught();
     Ref<PopupYouDied> ref = &popup;

@@ -85,6 +85,17 @@ TEST_F(PremiumOfferAndMessagesTest, TakingTheOfferInALevelGrantsPremiumRecordsTh
     }
 }
 
+TEST_F(PremiumOfferAndMessagesTest, AnOfferOutsideALevelWithNoMenuToTakeItRecordsNoPurchase) {
+    GetPremPopup& offer = Offer(false, "menu");
+    Run(0.5);
+    const std::size_t analytics = AnalyticsController::Service().Recorded().size();
+    const std::size_t social = SocialManager::Sdk().Recorded().size();
+    offer.ClickPurchase("menu");
+    EXPECT_FALSE(PlayerStats::HasPremium());
+    EXPECT_TRUE(AnalyticsSince(analytics).empty());
+    EXPECT_TRUE(SocialEventsSince(social).empty());
+}
+
 TEST_F(PremiumOfferAndMessagesTest, AFailingAnalyticsServiceIsPassedOnAfterPremiumWasGranted) {
     GetPremPopup& offer = Offer(true, "die_popup");
     Run(0.5);

@@ -180,15 +180,16 @@ TEST_F(SceneDirectorTest, ScreenshotKeySavesOnePerSecondInDebugMode) {
                 ::testing::MatchesRegex(".*SS_[0-9-]+_[0-9-]+\\.png"));
 }
 
-TEST_F(SceneDirectorTest, WatchedAdsCountAndSendEachMilestoneOnce) {
+TEST_F(SceneDirectorTest, WatchedAdsCountAndSendMilestonesWhileACountStaysAtTheValue) {
     SceneDirector& d = Load();
     PlayerStats::rewardedWatched = 19;
     PlayerStats::interstitialWatched = 20;
     const std::size_t from = AnalyticsController::Service().Recorded().size();
     d.PlayerWatchedAds("rewarded");      // 20 rewarded and 40 in all
-    d.PlayerWatchedAds("interstitial");  // leaves the rewarded count at 20: nothing again
-    d.PlayerWatchedAds("rewarded-x2");
-    EXPECT_THAT(AnalyticsSince(from), ElementsAre("watched-20-rewarded", "watched-40-total-ads"));
+    d.PlayerWatchedAds("interstitial");  // leaves the rewarded count at 20: sent again
+    d.PlayerWatchedAds("rewarded-x2");   // and again
+    EXPECT_THAT(AnalyticsSince(from), ElementsAre("watched-20-rewarded", "watched-40-total-ads",
+                                                  "watched-20-rewarded", "watched-20-rewarded"));
     EXPECT_EQ(PlayerStats::x2coinsWatched, 1);
     const int saves = PlayerStats::SaveCount();
     EXPECT_THROW(
