@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/input/Input.hpp"
 #include "engine/object/ComponentRegistry.hpp"
+#include "engine/util/TextFile.hpp"
 
 namespace bw {
 
@@ -40,6 +40,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& label
         line = Trim(line);
         if (line.empty()) continue;
         const std::vector<std::string> words = Split(line);
+        // Blanks the trimming leaves (a form feed, a vertical tab) make a line of no words.
+        if (words.empty()) continue;
         auto fail = [&](const std::string& message) -> Error {
             return Error(label + ":" + std::to_string(lineNo) + ": " + message + " (in \"" + line + "\")");
         };
@@ -55,6 +57,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& label
         auto duration = [&](std::size_t index, const char* what) {
             const double v = number(index, what);
             if (v < 0) throw fail(std::string(what) + " cannot be negative");
+            // A script is played to its end: a step of years would hold the run for ever.
+            if (v > kMaxSeconds)
+                throw fail(std::string(what) + " must be at most " + std::to_string(int(kMaxSeconds)) +
+                           " seconds");
             return v;
         };
         auto expectCount = [&](std::size_t min, std::size_t max, const char* usage) {
@@ -110,11 +116,11 @@ InputScript InputScript::Parse(const std::string& text, const std::string& label
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw Error(path + ": cannot read the input script");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    try {
+        return Parse(TextFile::Read(path, kMaxBytes), path);
+    } catch (const TextFile::Error& e) {
+        throw Error(std::string(e.what()) + " (an input script is a text file)");
+    }
 }
 
 }  // namespace bw

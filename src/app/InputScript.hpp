@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ public:
 
     static constexpr double kDefaultGotoTimeout = 30;
     static constexpr double kDefaultWaitForTimeout = 30;
+    // Longest single step, and the largest script file.
+    static constexpr double kMaxSeconds = 3600;
+    static constexpr std::size_t kMaxBytes = 1u << 20;
 
     // Throws Error for a bad line: an unknown command, a missing or malformed value, an unknown key
     // name or component type (types must be registered before parsing).

@@ -1,13 +1,14 @@
 #include "app/ScriptPlayer.hpp"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "engine/input/Input.hpp"
 #include "engine/navigation/NavMeshSystem.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "platform/ads/AdNetwork.hpp"
 
 namespace bw {
 
@@ -16,7 +17,8 @@ namespace {
 constexpr const char* kPlayerTag = "Player";
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(Engine& engine, InputScript script) : engine_(engine), script_(std::move(script)) {}
+ScriptPlayer::ScriptPlayer(Engine& engine, InputScript script)
+    : engine_(engine), script_(std::move(script)), lastUnscaled_(engine.GetClock().UnscaledTime()) {}
 
 void ScriptPlayer::Fail(const InputScript::Command& c, const std::string& message) {
     error_ = fmt::format("{}:{}: {} (in \"{}\")", script_.Label(), c.line, message, c.text);
@@ -24,7 +26,13 @@ void ScriptPlayer::Fail(const InputScript::Command& c, const std::string& messag
 }
 
 void ScriptPlayer::EarlyUpdate() {
-    const double now = engine_.GetClock().GameTime();
+    // The script's own clock runs on real time, so that it can act while the game is paused (a key
+    // that resumes it), but stands still while a full-screen ad covers the game: a player can do
+    // nothing then, and a level's script must not depend on whether an ad came first.
+    const double unscaled = engine_.GetClock().UnscaledTime();
+    if (AdNetwork::Instance().Showing() == nullptr) scriptTime_ += unscaled - lastUnscaled_;
+    lastUnscaled_ = unscaled;
+    const double now = scriptTime_;
     // The stick values of the script are the joystick's values: no dead zone in between. (Not in the
     // constructor: the input system must be made after this one, to see what it feeds each frame.)
     Input::Of(engine_).SetGamepadDeadZone(0.0f);
@@ -47,15 +55,18 @@ bool ScriptPlayer::Step(const InputScript::Command& c, double elapsed) {
     Input& input = Input::Of(engine_);
     const bool timeUp = elapsed >= c.seconds - Clock::kEpsilon;
     switch (c.kind) {
-        case InputScript::Kind::Wait: return timeUp;
+        case InputScript::Kind::Wait:
+            return timeUp;
         case InputScript::Kind::Stick:
             input.SetGamepadStick(timeUp ? glm::vec2(0.0f) : glm::vec2(c.x, c.y));
             return timeUp;
         case InputScript::Kind::Key:
             input.SetKey(c.name, !timeUp);
             return timeUp;
-        case InputScript::Kind::Goto: return StepGoto(c, elapsed);
-        case InputScript::Kind::Tap: return StepTap(c);
+        case InputScript::Kind::Goto:
+            return StepGoto(c, elapsed);
+        case InputScript::Kind::Tap:
+            return StepTap(c);
         case InputScript::Kind::WaitFor:
             if (AnyActive(c.name)) return true;
             if (timeUp) Fail(c, fmt::format("no active {} appeared within {} s", c.name, c.seconds));
@@ -84,8 +95,9 @@ bool ScriptPlayer::StepGoto(const InputScript::Command& c, double elapsed) {
         return true;
     }
     if (elapsed >= c.seconds - Clock::kEpsilon) {
-        Fail(c, fmt::format("the player did not get within {} m of ({}, {}) in {} s; it is at ({:.2f}, {:.2f})",
-                            kArrivalDistance, c.x, c.y, c.seconds, pos.x, pos.z));
+        Fail(c,
+             fmt::format("the player did not get within {} m of ({}, {}) in {} s; it is at ({:.2f}, {:.2f})",
+                         kArrivalDistance, c.x, c.y, c.seconds, pos.x, pos.z));
         return false;
     }
     // Head for the first path corner that is not where the player already stands.

@@ -46,6 +46,8 @@ private:
     std::size_t index_ = 0;
     bool started_ = false;
     double startTime_ = 0;
+    double scriptTime_ = 0;  // real time that passed with the game in view
+    double lastUnscaled_ = 0;
     int tapPhase_ = 0;
     std::vector<glm::vec3> corners_;
     std::optional<std::string> error_;

@@ -4,7 +4,7 @@
 
 namespace bw {
 
-TraceWriter::TraceWriter(const std::string& path) : out_(path, std::ios::trunc) {
+TraceWriter::TraceWriter(const std::string& path) : path_(path), out_(path, std::ios::trunc) {
     if (!out_) throw std::runtime_error("cannot write the trace file \"" + path + "\"");
 }
 
@@ -23,6 +23,15 @@ void TraceWriter::Write(const std::string& type, nlohmann::ordered_json fields) 
     std::lock_guard lock(mutex_);
     out_ << text << '\n';
     out_.flush();
+}
+
+}  // namespace bw
+
+namespace bw {
+
+bool TraceWriter::Failed() {
+    std::lock_guard lock(mutex_);
+    return !out_;
 }
 
 }  // namespace bw

@@ -21,8 +21,12 @@ public:
     void SetFrame(std::int64_t frame, double gameTime);
     // Adds frame, time and type to `fields` and writes the line.
     void Write(const std::string& type, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+    // Whether some line could not be written (a full disk, a closed pipe): the trace is incomplete.
+    bool Failed();
+    const std::string& Path() const { return path_; }
 
 private:
+    std::string path_;
     std::mutex mutex_;
     std::ofstream out_;
     std::atomic<std::int64_t> frame_{0};

@@ -2,7 +2,10 @@
 
 #include "app/CommandLine.hpp"
 #include "app/HeadlessRunner.hpp"
+#include "app/LevelChecker.hpp"
 #include "app/desktop/DesktopRunner.hpp"
+#include "app/desktop/LevelOverview.hpp"
+#include "platform/KeyValueStore.hpp"
 
 int main(int argc, char** argv) {
     auto parsed = bw::CommandLine::Parse(argc, argv);
@@ -11,5 +14,12 @@ int main(int argc, char** argv) {
         return exit->code;
     }
     const auto& options = std::get<bw::Options>(parsed);
-    return options.headless ? bw::HeadlessRunner::Run(options) : bw::DesktopRunner::Run(options);
+    if (!options.checkLevel.empty()) return bw::LevelChecker::Run(options);
+    if (!options.overviewPath.empty()) return bw::LevelOverview::Run(options);
+    try {
+        return options.headless ? bw::HeadlessRunner::Run(options) : bw::DesktopRunner::Run(options);
+    } catch (const bw::KeyValueStore::FolderInUse& e) {
+        std::cerr << "brindlewick: " << e.what() << '\n';
+        return 3;
+    }
 }

@@ -19,6 +19,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/RegisterUiComponents.hpp"
 #include "engine/ui/UiEventSystem.hpp"
+#include "engine/ui/UiNavigation.hpp"
 
 namespace bw {
 
@@ -40,6 +41,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
 void InstallEngineSystems(Engine& engine) {
     Input::Of(engine);
     UiEventSystem::Of(engine);
+    UiNavigation::Of(engine);
     PhysicsWorld::Of(engine);
     NavMeshSystem::Of(engine);
     engine.GetOrAddSystem<AudioSystem>();

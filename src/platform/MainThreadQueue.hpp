@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -33,6 +34,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::deque<Task> tasks_;
+    std::atomic<bool> hasTasks_{false};  // tasks_ is not empty; read without the lock
     std::thread::id mainThread_;
 };
 

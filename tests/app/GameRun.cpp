@@ -1,7 +1,9 @@
 #include "GameRun.hpp"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -27,12 +29,25 @@ std::vector<nlohmann::json> GameRun::Lines(const std::string& type, const std::s
 }
 
 GameRun GameRun::Play(const std::string& label, const std::string& arguments) {
-    const fs::path dir = fs::temp_directory_path() / ("bw_run_" + label);
+    const fs::path data =
+        fs::temp_directory_path() / ("bw_run_" + std::to_string(::getpid()) + "_" + label) / "data";
+    GameRun run = Play(label, arguments, data);
+    fs::remove_all(data.parent_path());
+    return run;
+}
+
+GameRun GameRun::Play(const std::string& label, const std::string& arguments, const fs::path& data) {
+    return PlayProgram(BW_BINARY, label, arguments, data);
+}
+
+GameRun GameRun::PlayProgram(const fs::path& program, const std::string& label, const std::string& arguments,
+                             const fs::path& data) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("bw_run_" + std::to_string(::getpid()) + "_" + label + "_trace");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path trace = dir / "trace.jsonl";
-    const fs::path data = dir / "data";
-    const std::string command = std::string(BW_BINARY) + " --headless --seed 1 --report " + arguments +
+    const std::string command = program.string() + " --headless --seed 1 --report " + arguments +
                                 " --trace " + trace.string() + " --data-dir " + data.string() + " 2>&1";
     GameRun run;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -52,6 +67,30 @@ GameRun GameRun::Play(const std::string& label, const std::string& arguments) {
     run.record = ReadJsonLines(data / "analytics.jsonl");
     fs::remove_all(dir);
     return run;
+}
+
+void WriteLevelCopy(const std::string& from, const std::string& name, const fs::path& path) {
+    std::ifstream in(fs::path(BW_CONTENT_DIR) / "scenes" / (from + ".json"));
+    nlohmann::ordered_json scene = nlohmann::ordered_json::parse(in);
+    scene["name"] = name;
+    scene.erase("buildIndex");
+    static const std::vector<std::string> handMadeHud = {
+        "canvas",    "hud",          "hud-chests", "hud-coins", "hud-total",      "hud-fps",
+        "hud-level", "hud-infinity", "hud-finger", "joystick",  "joystick-handle"};
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+    bool placed = false;
+    for (auto& o : scene["objects"]) {
+        const bool hud = !o.contains("template") &&
+                         std::find(handMadeHud.begin(), handMadeHud.end(), o["id"]) != handMadeHud.end();
+        if (!hud) {
+            objects.push_back(o);
+        } else if (!placed) {
+            objects.push_back({{"id", "hud"}, {"template", "#hud"}});
+            placed = true;
+        }
+    }
+    scene["objects"] = objects;
+    std::ofstream(path) << scene.dump(1);
 }
 
 }  // namespace bw::test

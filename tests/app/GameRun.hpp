@@ -23,7 +23,19 @@ struct GameRun {
     // Runs `brindlewick --headless --seed 1 --report <arguments>` with a trace and a data folder of
     // its own under the temporary folder (named after `label`, removed afterwards).
     static GameRun Play(const std::string& label, const std::string& arguments);
+    // The same with a data folder of the caller's, kept afterwards, so that a later run starts
+    // where this one left off.
+    static GameRun Play(const std::string& label, const std::string& arguments,
+                        const std::filesystem::path& dataDir);
+    // The same with another copy of the executable (an installed one).
+    static GameRun PlayProgram(const std::filesystem::path& program, const std::string& label,
+                               const std::string& arguments, const std::filesystem::path& dataDir);
 };
+
+// Writes the test scene `from` (content/scenes/FROM.json) to `path` as the scene `name`, so that it
+// runs as that level of the catalogue; a level that builds its HUD by hand gets the HUD template
+// instead, as campaign levels have.
+void WriteLevelCopy(const std::string& from, const std::string& name, const std::filesystem::path& path);
 
 // The JSON lines of a file; none when it does not exist.
 std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path& path);

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +24,13 @@ struct RunResult {
 };
 
 RunResult RunGame(const std::string& args) {
-    const std::string command = std::string(BW_BINARY) + " " + args + " 2>&1";
+    // A data folder of the run's own (never the user's), also when tests run side by side.
+    static int runs = 0;
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() /
+        ("bw-headless-data-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
+    const std::string command =
+        "XDG_DATA_HOME='" + data.string() + "' " + std::string(BW_BINARY) + " " + args + " 2>&1";
     RunResult result{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return result;
@@ -30,6 +38,7 @@ RunResult RunGame(const std::string& args) {
     while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) result.output += buffer.data();
     const int status = pclose(pipe);
     result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::filesystem::remove_all(data);
     return result;
 }
 
@@ -94,6 +103,17 @@ TEST_F(HeadlessRunnerTest, BadCommandLineIsRefusedWithAHint) {
     const RunResult r = RunGame("--headless --frames lots");
     EXPECT_EQ(r.code, 2);
     EXPECT_THAT(r.output, ::testing::HasSubstr("--frames"));
+}
+
+TEST_F(HeadlessRunnerTest, ATraceThatCannotBeWrittenFailsTheRun) {
+    WriteScene("hello", R"({"name": "hello", "objects": [{"id": "a"}]})");
+    // Opens fine, then every write fails, as on a full disk.
+    const RunResult full = RunGame("--headless --scene hello --frames 2 --trace /dev/full" + Content());
+    EXPECT_EQ(full.code, 1) << full.output;
+    EXPECT_THAT(full.output, ::testing::HasSubstr("could not write all of the trace file \"/dev/full\""));
+    const RunResult missing = RunGame("--headless --scene hello --frames 2 --trace " +
+                                      (dir / "no" / "t.jsonl").string() + Content());
+    EXPECT_EQ(missing.code, 1) << missing.output;
 }
 
 TEST_F(HeadlessRunnerTest, TheAdsOptionTakesItsOutcomesOnly) {

@@ -1,5 +1,7 @@
 // Whole level attempts played headless by the real executable, with the services of a real start:
 // ads (--ads), analytics with its record in the data folder, the social SDK.
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -21,7 +23,8 @@ class ScenarioRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("bw_scenario_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("bw_scenario_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -31,27 +34,8 @@ protected:
     // catalogue (its events are sent), loaded from its path with the game's templates. A level that
     // still builds its HUD by hand gets the HUD template instead.
     fs::path LevelOne(const std::string& from) const {
-        std::ifstream in(fs::path(BW_CONTENT_DIR) / "scenes" / (from + ".json"));
-        nlohmann::ordered_json scene = nlohmann::ordered_json::parse(in);
-        scene["name"] = "c1";
-        static const std::vector<std::string> handMadeHud = {
-            "canvas",    "hud",          "hud-chests", "hud-coins", "hud-total",      "hud-fps",
-            "hud-level", "hud-infinity", "hud-finger", "joystick",  "joystick-handle"};
-        nlohmann::ordered_json objects = nlohmann::ordered_json::array();
-        bool placed = false;
-        for (auto& o : scene["objects"]) {
-            const bool hud = !o.contains("template") &&
-                             std::find(handMadeHud.begin(), handMadeHud.end(), o["id"]) != handMadeHud.end();
-            if (!hud) {
-                objects.push_back(o);
-            } else if (!placed) {
-                objects.push_back({{"id", "hud"}, {"template", "#hud"}});
-                placed = true;
-            }
-        }
-        scene["objects"] = objects;
         const fs::path path = dir / "c1.json";
-        std::ofstream(path) << scene.dump(1);
+        WriteLevelCopy(from, "c1", path);
         return path;
     }
 

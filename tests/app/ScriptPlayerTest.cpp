@@ -32,7 +32,8 @@ TEST(InputScriptTest, ReadsEveryCommand) {
         "goto 1 2 12\n"
         "tap HUD/Results Popup/Next\n"
         "key left shift 0.1\n"
-        "waitfor Button 5\n",
+        "waitfor Button 5\n"
+        "\f\v  # blanks the trimming leaves\n",
         "s.txt");
     const auto& c = s.Commands();
     ASSERT_EQ(c.size(), 7u);
@@ -64,6 +65,9 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
              Case{"key nosuchkey 1", "s.txt:1: unknown key \"nosuchkey\""},
              Case{"waitfor NoSuchType", "s.txt:1: unknown component type \"NoSuchType\""},
              Case{"tap", "s.txt:1: usage: tap OBJECT/PATH"},
+             // The run plays a script to its end.
+             Case{"wait 1e300", "s.txt:1: SECONDS must be at most 3600 seconds"},
+             Case{"goto 1 2 3601", "s.txt:1: TIMEOUT must be at most 3600 seconds"},
          }) {
         try {
             InputScript::Parse(c.text, "s.txt");

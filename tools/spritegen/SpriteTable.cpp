@@ -282,6 +282,52 @@ std::vector<SpriteRecipe> MakeTable() {
         r.Fill(R::Ring(0.28f, 0.5f, 0.22f, 0.07f), kWhite);
         r.Fill(R::Ring(0.72f, 0.5f, 0.22f, 0.07f), kWhite);
     });
+    // The main menu: bottom-bar icons, shop pictures and small controls.
+    add("menu_shop", [](Raster& r) {
+        r.Fill(R::Line(0.06f, 0.22f, 0.2f, 0.22f, 0.08f), kWhite);
+        r.Fill(R::Polygon({0.18f, 0.28f, 0.92f, 0.28f, 0.82f, 0.64f, 0.28f, 0.64f}), kWhite);
+        r.Fill(R::Disc(0.34f, 0.82f, 0.08f), kWhite);
+        r.Fill(R::Disc(0.76f, 0.82f, 0.08f), kWhite);
+    });
+    add("menu_battle", [](Raster& r) {
+        r.Fill(R::Line(0.18f, 0.14f, 0.78f, 0.74f, 0.1f), kWhite);
+        r.Fill(R::Line(0.82f, 0.14f, 0.22f, 0.74f, 0.1f), kWhite);
+        r.Fill(R::Line(0.62f, 0.82f, 0.86f, 0.58f, 0.08f), kWhite);
+        r.Fill(R::Line(0.38f, 0.82f, 0.14f, 0.58f, 0.08f), kWhite);
+    });
+    add("menu_heroes", [](Raster& r) {
+        r.Fill(R::Disc(0.5f, 0.3f, 0.18f), kWhite);
+        r.Fill(R::Minus(R::Disc(0.5f, 0.95f, 0.4f), R::Box(0, 0.9f, 1, 1)), kWhite);
+    });
+    add("menu_quests", [](Raster& r) {
+        r.Fill(R::Box(0.14f, 0.42f, 0.86f, 0.9f, 0.04f), kWhite);
+        r.Fill(R::Box(0.08f, 0.28f, 0.92f, 0.44f, 0.04f), kWhite);
+        r.Fill(R::Box(0.45f, 0.28f, 0.55f, 0.9f), Rgba{0, 0, 0, 0.35f});
+        r.Fill(R::Ring(0.38f, 0.2f, 0.1f, 0.05f), kWhite);
+        r.Fill(R::Ring(0.62f, 0.2f, 0.1f, 0.05f), kWhite);
+    });
+    add("info", [](Raster& r) {
+        r.Fill(R::Ring(0.5f, 0.5f, 0.44f, 0.08f), kWhite);
+        r.Fill(R::Disc(0.5f, 0.3f, 0.07f), kWhite);
+        r.Fill(R::Line(0.5f, 0.45f, 0.5f, 0.75f, 0.12f), kWhite);
+    });
+    add("coin_stack", [](Raster& r) {
+        for (float y : {0.78f, 0.62f, 0.46f}) {
+            r.Fill(R::Box(0.14f, y - 0.1f, 0.86f, y + 0.1f, 0.1f), kGoldDark);
+            r.Fill(R::Box(0.18f, y - 0.07f, 0.82f, y + 0.05f, 0.08f), kGold);
+        }
+        r.Fill(R::Disc(0.5f, 0.26f, 0.22f), kGoldDark);
+        r.Fill(R::Disc(0.5f, 0.26f, 0.17f), kGold);
+    });
+    add("coin_bag", [](Raster& r) {
+        r.Fill(R::Disc(0.5f, 0.64f, 0.34f), kWood);
+        r.Fill(R::Polygon({0.36f, 0.16f, 0.64f, 0.16f, 0.58f, 0.34f, 0.42f, 0.34f}), kWood);
+        r.Fill(R::Line(0.34f, 0.34f, 0.66f, 0.34f, 0.06f), kWoodDark);
+        r.Fill(R::Disc(0.5f, 0.66f, 0.16f), kGoldDark);
+        r.Fill(R::Disc(0.5f, 0.66f, 0.12f), kGold);
+    });
+    add("rounded", [](Raster& r) { r.Fill(R::Box(0.02f, 0.02f, 0.98f, 0.98f, 0.22f), kWhite); });
+    add("dot", [](Raster& r) { r.Fill(R::Disc(0.5f, 0.5f, 0.4f), kRed); });
     // A diagonal streak of light swept over buttons.
     add("shine", [](Raster& r) {
         r.Fill(R::Polygon({0.3f, 0, 0.6f, 0, 0.7f, 1, 0.4f, 1}), Rgba{1, 1, 1, 0.6f});

@@ -6,13 +6,20 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "app/GameSetup.hpp"
+#include "app/HeadlessRunner.hpp"
 #include "app/InputScript.hpp"
+#include "app/LogFile.hpp"
+#include "app/RunTrace.hpp"
 #include "app/ScriptPlayer.hpp"
 #include "app/desktop/DesktopWindow.hpp"
 #include "app/desktop/FrameCapture.hpp"
+#include "app/desktop/SceneReloader.hpp"
 #include "app/desktop/SceneRenderer.hpp"
 #include "app/desktop/SpriteAtlas.hpp"
 #include "app/desktop/UiRenderer.hpp"
@@ -22,6 +29,11 @@
 #include "engine/object/Engine.hpp"
 #include "engine/time/DeviceClock.hpp"
 #include "engine/time/ManualClock.hpp"
+#include "engine/ui/Screen.hpp"
+#include "game/ui/Settings.hpp"
+#include "platform/KeyValueStore.hpp"
+#include "platform/ApplicationQuit.hpp"
+#include "platform/browser/SystemBrowser.hpp"
 #include "platform/screen/ScreenCapture.hpp"
 
 namespace bw {
@@ -29,6 +41,8 @@ namespace bw {
 namespace {
 
 constexpr const char* kScreenshotKey = "f12";
+constexpr const char* kReloadKey = "f5";
+constexpr const char* kFullscreenKey = "f11";
 
 std::string ScreenshotName() {
     const std::time_t now = std::time(nullptr);
@@ -60,7 +74,38 @@ int DesktopRunner::Run(const Options& options) {
     const bool capture = !options.screenshotPath.empty();
     // A picture needs no sound, and the machines that take them often have no sound device.
     if (capture) AudioSystem::SetHeadless(true);
+    // The console keeps to what needs the player's eye; the log file has everything.
+    DebugLog::SetConsoleLevel(DebugLog::Level::Warning);
+    std::optional<LogFile> logFile;
+    if (!capture) logFile.emplace(LogFile::Folder());
     GameSetup::PrepareProcess(options);
+
+    // The player's settings. A picture is taken at the size asked for, not the remembered one, and
+    // changes nothing that is stored.
+    KeyValueStore* store = nullptr;
+    try {
+        store = &KeyValueStore::Default();
+    } catch (const std::exception& e) {
+        DebugLog::Warning("Settings are not kept this time: {}", e.what());
+    }
+    Settings& settings = Settings::Current();
+    if (store != nullptr) settings.Load(*store);
+    if (!capture && store != nullptr) Settings::SetSaver([store](const Settings& s) { s.Save(*store); });
+    int width = options.windowWidth, height = options.windowHeight;
+    if (!capture && !options.windowSizeGiven && settings.windowWidth > 0 && settings.windowHeight > 0) {
+        width = settings.windowWidth;
+        height = settings.windowHeight;
+    }
+    if (capture) settings.fullscreen = false;
+    if (options.fullscreen) settings.fullscreen = true;
+
+    std::unique_ptr<RunTrace> trace;
+    try {
+        if (!options.tracePath.empty()) trace = std::make_unique<RunTrace>(options.tracePath);
+    } catch (const std::exception& e) {
+        std::cerr << "brindlewick: " << e.what() << '\n';
+        return 1;
+    }
 
     std::optional<InputScript> script;
     try {
@@ -96,16 +141,24 @@ int DesktopRunner::Run(const Options& options) {
         }
     };
     try {
-        window =
-            std::make_unique<DesktopWindow>(engine, "Brindlewick", options.windowWidth, options.windowHeight);
+        window = std::make_unique<DesktopWindow>(engine, "Brindlewick", width, height);
+        // A picture plays by its script, whatever happens to the window's focus meanwhile.
+        window->SetFollowFocus(!capture);
         if (script) {
             player = std::make_unique<ScriptPlayer>(engine, std::move(*script));
             engine.AddSystem(*player);
         }
+        // Pages (privacy policy, terms) open in the system browser; a picture-taking run opens none.
+        if (!capture)
+            SystemBrowser::Instance().SetOpener(
+                [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
         GameSetup::PrepareEngine(engine, options);
+        if (trace) trace->Attach(engine, player.get());
+        settings.Apply(engine);
         Teardown teardown{engine, sceneRenderer, uiRenderer, atlas};
         try {
-            atlas = std::make_unique<SpriteAtlas>(SpriteAtlas::DefaultFolder());
+            atlas = std::make_unique<SpriteAtlas>(options.spritesDir.empty() ? SpriteAtlas::DefaultFolder()
+                                                                             : options.spritesDir);
         } catch (const std::exception& e) {
             // Plain shapes stand in for the pictures.
             std::cerr << "brindlewick: " << e.what() << "; sprites are drawn as plain shapes\n";
@@ -121,17 +174,31 @@ int DesktopRunner::Run(const Options& options) {
         DeviceClock deviceClock;
         TimeSource& clock = capture ? static_cast<TimeSource&>(fixedClock) : deviceClock;
         const int frames = capture && options.frames < 0 ? 1 : options.frames;
+        SceneReloader reloader(engine, options.contentDir);
         try {
             engine.LoadScene(options.scene);
             engine.FinishFrame();
+            bool shotTaken = false;
             while (frames < 0 || engine.GetClock().FrameCount() < frames) {
-                if (!window->PumpEvents()) break;
+                if (!window->PumpEvents() || ApplicationQuit::Requested()) break;
+                if (std::optional<bool> wish = Screen::Of(engine).TakeFullscreenRequest())
+                    window->SetFullscreen(*wish);
+                if (trace) trace->BeforeTick(engine, capture ? fixedClock.Step() : 0.0);
                 // Without a camera in the scene the thief hears the sounds.
                 AudioSystem::Of(engine).SetFallbackListener(SceneRenderer::FindPlayer(engine));
                 engine.Tick(clock);
                 // The screenshot key, read from the engine's input so that scripts can press it too.
                 if (Input::Of(engine).GetKeyDown(kScreenshotKey))
                     ScreenCapture::Instance().Capture(ScreenshotName());
+                if (Input::Of(engine).GetKeyDown(kReloadKey)) reloader.Reload();
+                if (Input::Of(engine).GetKeyDown(kFullscreenKey)) {
+                    window->ToggleFullscreen();
+                }
+                if (window->Fullscreen() != settings.fullscreen) {
+                    // F11, Alt+Enter or the settings screen: remembered for the next start.
+                    settings.fullscreen = window->Fullscreen();
+                    Settings::Commit(engine);
+                }
                 SavePending(pendingShots, *window);
                 if (capture && engine.GetClock().FrameCount() >= frames) {
                     std::string error;
@@ -140,13 +207,25 @@ int DesktopRunner::Run(const Options& options) {
                         std::cerr << "brindlewick: " << error << '\n';
                         code = 1;
                     }
+                    shotTaken = true;
                 }
                 window->Swap();
+            }
+            if (capture && !shotTaken) {
+                std::cerr << "brindlewick: the window closed before frame " << frames
+                          << "; no screenshot taken\n";
+                code = 1;
             }
             if (player && player->Error()) {
                 std::cerr << "brindlewick: " << *player->Error() << '\n';
                 code = 1;
             }
+            if (options.report) std::cout << HeadlessRunner::Report(engine).dump(2) << std::endl;
+            if (!capture && !window->Fullscreen() && window->WindowedWidth() > 0) {
+                settings.windowWidth = window->WindowedWidth();
+                settings.windowHeight = window->WindowedHeight();
+            }
+            Settings::Commit(engine);
         } catch (const SceneLoadError& e) {
             std::cerr << "brindlewick: " << e.what() << '\n';
             code = 1;
@@ -158,6 +237,10 @@ int DesktopRunner::Run(const Options& options) {
     } catch (const std::exception& e) {
         // The window, the context, the shaders or the font.
         std::cerr << "brindlewick: " << e.what() << '\n';
+        code = 1;
+    }
+    if (trace && trace->Failed()) {
+        std::cerr << "brindlewick: could not write all of the trace file \"" << trace->Path() << "\"\n";
         code = 1;
     }
     return code;

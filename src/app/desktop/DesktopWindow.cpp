@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 
 #include <epoxy/gl.h>
 
 #include "engine/input/Input.hpp"
+#include "engine/log/DebugLog.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/ui/Screen.hpp"
 
@@ -21,6 +23,8 @@ std::runtime_error SdlError(const std::string& what) {
 // SDL's key names, lowered, match the input's names except for a few punctuation keys.
 std::string InputKeyName(SDL_Keycode code) {
     switch (code) {
+        case SDLK_AC_BACK:  // a phone's back button
+            return "escape";
         case SDLK_PAGEUP:
             return "page up";
         case SDLK_PAGEDOWN:
@@ -57,6 +61,8 @@ DesktopWindow::DesktopWindow(Engine& engine, const std::string& title, int width
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The thief's outline through walls is kept off its own visible pixels by the stencil.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
@@ -77,8 +83,11 @@ DesktopWindow::DesktopWindow(Engine& engine, const std::string& title, int width
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0 && dpi > 0)
         Screen::Of(engine_).SetDpi(dpi);
     UpdateDrawableSize();
+    windowedWidth_ = width;
+    windowedHeight_ = height;
     // A game controller is welcome but not needed.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        LoadControllerMappings();
         for (int i = 0; i < SDL_NumJoysticks() && controller_ == nullptr; ++i) OpenController(i);
     }
 }
@@ -102,15 +111,60 @@ void DesktopWindow::OpenController(int deviceIndex) {
     controller_ = SDL_GameControllerOpen(deviceIndex);
 }
 
-void DesktopWindow::ToggleFullscreen() {
-    fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+std::string DesktopWindow::ConfigFolder(const char* xdgConfigHome, const char* home) {
+    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/')
+        return std::string(xdgConfigHome) + "/brindlewick";
+    return std::string(home != nullptr && home[0] != '\0' ? home : ".") + "/.config/brindlewick";
+}
+
+void DesktopWindow::LoadControllerMappings() {
+    const std::string file =
+        ConfigFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")) + "/" + kControllerDbFile;
+    if (SDL_RWops* probe = SDL_RWFromFile(file.c_str(), "rb")) {
+        SDL_RWclose(probe);
+    } else {
+        return;  // no file: SDL's own mappings
+    }
+    const int added = SDL_GameControllerAddMappingsFromFile(file.c_str());
+    if (added < 0)
+        DebugLog::Warning("Controller mappings in {} not read: {}", file, SDL_GetError());
+    else
+        DebugLog::Log("{} controller mappings read from {}", added, file);
+}
+
+void DesktopWindow::SetFullscreen(bool fullscreen) {
+    if (fullscreen == fullscreen_) return;
+    if (fullscreen) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    }
+    fullscreen_ = fullscreen;
+    SDL_Rect display{0, 0, 0, 0};
+    if (fullscreen && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+        // A window manager resizes a full-screen window; without one the window would keep its
+        // size while SDL draws for the whole display. Sizing it to the display first, while it is
+        // still an ordinary window, does for both.
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    }
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        DebugLog::Warning("Full screen not switched: {}", SDL_GetError());
+    if (!fullscreen) {
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    }
     UpdateDrawableSize();
+    Screen::Of(engine_).SetFullscreen(fullscreen_);
 }
 
 void DesktopWindow::HandleKey(const SDL_KeyboardEvent& key) {
     if (key.repeat != 0) return;
-    if (key.state == SDL_PRESSED && key.keysym.sym == SDLK_F11) ToggleFullscreen();
+    const bool enter = key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
+    if (enter && (key.keysym.mod & KMOD_ALT) != 0) {
+        // Alt+Enter is the window's, not a press of the focused button.
+        if (key.state == SDL_PRESSED) ToggleFullscreen();
+        return;
+    }
     std::string name = InputKeyName(key.keysym.sym);
     if (Input::IsKeyName(name)) Input::Of(engine_).SetKey(name, key.state == SDL_PRESSED);
 }
@@ -153,10 +207,12 @@ void DesktopWindow::FeedButton(Uint8 button, bool down) {
             key = "space";
             break;
         case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK:
+        case SDL_CONTROLLER_BUTTON_START:
             key = "escape";
             break;
-        case SDL_CONTROLLER_BUTTON_START:
-            key = "return";
+        case SDL_CONTROLLER_BUTTON_Y:
+            key = "r";
             break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
             key = "up";
@@ -184,13 +240,28 @@ bool DesktopWindow::PumpEvents() {
             case SDL_QUIT:
                 open = false;
                 break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (followFocus_) Input::Of(engine_).SetAppFocus(false);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (followFocus_) Input::Of(engine_).SetAppFocus(true);
+                break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    UpdateDrawableSize();
+                    if (!fullscreen_) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+                }
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     pointerDown_ = false;
                     fingers_.clear();
-                    Input::Of(engine_).ReleaseAll();
+                    if (followFocus_)
+                        Input::Of(engine_).SetAppFocus(false);
+                    else
+                        Input::Of(engine_).ReleaseAll();
                 }
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && followFocus_)
+                    Input::Of(engine_).SetAppFocus(true);
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 break;
             case SDL_KEYDOWN:

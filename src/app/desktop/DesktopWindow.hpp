@@ -16,8 +16,12 @@ class Engine;
 // It feeds the devices into the engine's Input: keys by name, the left mouse button as the
 // pointer, each finger on a touch screen as a touch (SDL's mouse made up from touches is turned
 // off, so that one finger is not routed twice), and the first game controller: its left stick as
-// the gamepad stick, A as "space", B as "escape", Start as "return", the d-pad as the arrows.
-// F11 switches between the window and full screen.
+// the gamepad stick, A as "space" (press), B, Back and Start as "escape" (back, pause), Y as "r"
+// (quick restart), the d-pad as the arrows. SDL's controller mappings are extended from
+// gamecontrollerdb.txt in the configuration folder when there is one. Losing the window's focus
+// (or the app going to the background) is passed on as the app losing the player's attention.
+// Alt+Enter switches between the window and full screen (F11 does too, through the engine's input,
+// so that scripts can press it).
 class DesktopWindow {
 public:
     static constexpr int kDefaultWidth = 540;
@@ -33,8 +37,20 @@ public:
     // Handles the pending window and device events; false once the window was asked to close.
     bool PumpEvents();
     void Swap();
-    void ToggleFullscreen();
+    void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+    // Fills the display, or goes back to the window's last size and place. Without a window manager
+    // nothing would resize the window for full screen, so it is sized to the display here.
+    void SetFullscreen(bool fullscreen);
     bool Fullscreen() const { return fullscreen_; }
+    // The window's size in points while not in full screen (what is remembered for next time).
+    int WindowedWidth() const { return windowedWidth_; }
+    int WindowedHeight() const { return windowedHeight_; }
+    // Whether focus changes reach the engine (picture runs ignore them).
+    void SetFollowFocus(bool follow) { followFocus_ = follow; }
+
+    // $XDG_CONFIG_HOME/brindlewick (else ~/.config/brindlewick), for given environment values.
+    static std::string ConfigFolder(const char* xdgConfigHome, const char* home);
+    static constexpr const char* kControllerDbFile = "gamecontrollerdb.txt";
 
     int DrawableWidth() const { return drawableWidth_; }
     int DrawableHeight() const { return drawableHeight_; }
@@ -46,6 +62,7 @@ private:
     void FeedFinger(const SDL_TouchFingerEvent& finger, bool down);
     void FeedButton(Uint8 button, bool down);
     void OpenController(int deviceIndex);
+    void LoadControllerMappings();
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;
@@ -54,6 +71,9 @@ private:
     int drawableHeight_ = 0;
     bool pointerDown_ = false;
     bool fullscreen_ = false;
+    bool followFocus_ = true;
+    int windowedWidth_ = 0, windowedHeight_ = 0;
+    int windowedX_ = SDL_WINDOWPOS_CENTERED, windowedY_ = SDL_WINDOWPOS_CENTERED;
     SDL_GameController* controller_ = nullptr;
     // Touch ids given to the fingers down, by their place: a finger gets the first free one.
     std::vector<SDL_FingerID> fingers_;

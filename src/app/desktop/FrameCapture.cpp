@@ -1,5 +1,6 @@
 #include "app/desktop/FrameCapture.hpp"
 
+#include <fstream>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -28,7 +29,21 @@ bool FrameCapture::SavePng(const std::string& path, int width, int height, std::
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // OpenGL's rows start at the bottom, PNG's at the top.
     stbi_flip_vertically_on_write(1);
-    if (stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) == 0) {
+    // Encoded in memory and written here: the library's own file writer does not notice a failed
+    // write (a full disk), so a missing picture would pass for a saved one.
+    std::vector<unsigned char> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    if (stbi_write_png_to_func(append, &png, width, height, 4, pixels.data(), width * 4) == 0) {
+        error = "cannot encode the screenshot";
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
         error = "cannot write " + path;
         return false;
     }

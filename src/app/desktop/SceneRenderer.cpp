@@ -16,6 +16,7 @@
 #include "app/desktop/PrimitiveShapes.hpp"
 #include "app/desktop/SpriteAtlas.hpp"
 #include "engine/log/DebugLog.hpp"
+#include "engine/object/Behaviour.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -29,7 +30,10 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Screen.hpp"
+#include "game/actors/GateControllerSoviet.hpp"
 #include "game/actors/RotableItem.hpp"
+#include "game/guards/LaserStand.hpp"
+#include "game/level/SceneDirector.hpp"
 
 namespace bw {
 
@@ -113,6 +117,45 @@ void main() {
 }
 )";
 
+// A full-screen triangle, reddened toward the screen's edge.
+const char* kEdgeVertexShader = R"(#version 330 core
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kEdgeFragmentShader = R"(#version 330 core
+precision mediump float;
+uniform vec2 uScreen;
+uniform float uStrength;
+uniform float uDepth;
+out vec4 fragColor;
+void main() {
+    vec2 p = gl_FragCoord.xy;
+    float edge = min(min(p.x, uScreen.x - p.x), min(p.y, uScreen.y - p.y));
+    float a = 1.0 - smoothstep(0.0, uDepth, edge);
+    fragColor = vec4(0.95, 0.06, 0.04, uStrength * a * a);
+}
+)";
+
+// One flat triangle given in clip space.
+const char* kArrowVertexShader = R"(#version 330 core
+uniform vec2 uPoints[3];
+void main() {
+    gl_Position = vec4(uPoints[gl_VertexID], 0.0, 1.0);
+}
+)";
+
+const char* kArrowFragmentShader = R"(#version 330 core
+precision mediump float;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = uColor;
+}
+)";
+
 std::unique_ptr<GpuMesh> MakeMesh(const PrimitiveShapes::Shape& shape) {
     auto mesh = std::make_unique<GpuMesh>();
     mesh->Upload(shape.vertices, shape.indices);
@@ -143,7 +186,9 @@ SceneRenderer::SceneRenderer(Engine& engine, const SpriteAtlas* atlas)
     : engine_(engine),
       atlas_(atlas),
       program_(std::make_unique<GlProgram>(kVertexShader, kFragmentShader)),
-      shadowProgram_(std::make_unique<GlProgram>(kShadowVertexShader, kShadowFragmentShader)) {
+      shadowProgram_(std::make_unique<GlProgram>(kShadowVertexShader, kShadowFragmentShader)),
+      edgeProgram_(std::make_unique<GlProgram>(kEdgeVertexShader, kEdgeFragmentShader)),
+      arrowProgram_(std::make_unique<GlProgram>(kArrowVertexShader, kArrowFragmentShader)) {
     uViewProjection_ = program_->Uniform("uViewProjection");
     uModel_ = program_->Uniform("uModel");
     uLightMatrix_ = program_->Uniform("uLightMatrix");
@@ -157,6 +202,13 @@ SceneRenderer::SceneRenderer(Engine& engine, const SpriteAtlas* atlas)
     uShadowTexel_ = program_->Uniform("uShadowTexel");
     uShadows_ = program_->Uniform("uShadows");
     uShadowMvp_ = shadowProgram_->Uniform("uMvp");
+    uEdgeScreen_ = edgeProgram_->Uniform("uScreen");
+    uEdgeStrength_ = edgeProgram_->Uniform("uStrength");
+    uEdgeDepth_ = edgeProgram_->Uniform("uDepth");
+    uArrowPoints_ = arrowProgram_->Uniform("uPoints");
+    uArrowColor_ = arrowProgram_->Uniform("uColor");
+    // The core profile draws nothing without a vertex array, even one with no buffers.
+    glGenVertexArrays(1, &edgeVao_);
 
     box_ = MakeMesh(PrimitiveShapes::Box());
     sphere_ = MakeMesh(PrimitiveShapes::Sphere());
@@ -195,6 +247,7 @@ SceneRenderer::SceneRenderer(Engine& engine, const SpriteAtlas* atlas)
 }
 
 SceneRenderer::~SceneRenderer() {
+    glDeleteVertexArrays(1, &edgeVao_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
     glDeleteTextures(1, &shadowTexture_);
     glDeleteTextures(1, &white_);
@@ -292,6 +345,52 @@ void SceneRenderer::AddFigure(const HumanoidFigure::Look& look, const GameObject
     }
 }
 
+void SceneRenderer::AddLine(const GameObject& o, const LineRenderer& line, const glm::mat4& model,
+                            glm::vec4 color) {
+    linePoints_.clear();
+    for (const glm::vec3& p : line.positions)
+        linePoints_.push_back(line.useWorldSpace ? p : glm::vec3(model * glm::vec4(p, 1)));
+    if (linePoints_.size() < 2) return;
+    // A laser switching shrinks its width factor to nothing: the beam then dims and narrows with it
+    // rather than hold its least width, and flickers just before its on phase ends.
+    float fullFactor = 1.0f;
+    float brightness = 1.0f;
+    if (const auto* stand = o.GetComponent<LaserStand>();
+        stand != nullptr && stand->lineRenderer.Get() == &line) {
+        if (stand->originLineSize > 0) fullFactor = stand->originLineSize;
+        const double left = stand->nextDisable - Behaviour::Time();
+        if (stand->enabled && !stand->nowEnablingDisabling && left >= 0 && left < kBeamWarningSeconds) {
+            const double flicker = 0.5 + 0.5 * std::cos(left * 2.0 * 3.14159265358979 * 8.0);
+            brightness = static_cast<float>(0.35 + 0.65 * (left / kBeamWarningSeconds) * flicker);
+        }
+    }
+    const float share = std::clamp(line.widthMultiplier / fullFactor, 0.0f, 1.0f);
+    brightness *= share;
+    if (brightness <= 0.0f) return;
+    // The size of a pixel where the line is farthest from the eye, so that its thinnest part on the
+    // screen still has the least width.
+    float farthest = 0;
+    for (const glm::vec3& p : linePoints_) farthest = std::max(farthest, glm::length(p - eye_));
+    const float rows = static_cast<float>(std::max(1, Screen::Of(engine_).Height()));
+    const float pixel = 2.0f * farthest * std::tan(fovRadians_ * 0.5f) / rows;
+    const float least = kBeamMinPixels * std::max(1.0f, rows / 960.0f) * pixel * share;
+    const float core = std::max(line.DrawnWidth(), least);
+    const float middle = glm::length(0.5f * (linePoints_.front() + linePoints_.back()) - eye_);
+    auto strip = [&](float width, const glm::vec4& c) {
+        LineStrip::Build(linePoints_, width, eye_, lineVertices_, lineIndices_);
+        if (lineIndices_.empty()) return;
+        GpuMesh& mesh = NextScratch();
+        mesh.Upload(lineVertices_, lineIndices_);
+        // Beams glow: they are not shaded and cast nothing.
+        items_.push_back({&mesh, glm::mat4(1.0f), c, {0, 0, 1, 1}, white_, false, false, c.a < 0.999f});
+        // Sorted by the middle of the line rather than the origin.
+        items_.back().distance = middle;
+    };
+    // The halo first: at the same distance the core, collected later, is drawn over it.
+    strip(core * kBeamHaloScale, glm::vec4(glm::vec3(color), color.a * kBeamHaloAlpha * brightness));
+    strip(core, glm::vec4(glm::vec3(color), color.a * brightness));
+}
+
 void SceneRenderer::AddBillboard(const glm::vec3& position, glm::vec2 size, const glm::vec4& color,
                                  const glm::vec4& uv) {
     // The quad faces −Z; its x and y become the camera's right and up.
@@ -336,6 +435,7 @@ void SceneRenderer::SetUpCamera() {
         groundTarget_ = target;
     }
     viewProjection_ = projection * view;
+    fovRadians_ = glm::radians(fov);
     const float distance = glm::length(groundTarget_ - eye_);
     viewHalfExtent_ = distance * std::tan(glm::radians(fov) * 0.5f) * std::max(1.0f, aspect) * 1.3f + 2.0f;
 
@@ -394,11 +494,48 @@ void SceneRenderer::CollectFallbacks(GameObject& o, bool hasRenderer) {
     }
 }
 
+bool SceneRenderer::InPlayer(const GameObject& o) {
+    for (const Transform* t = &o.GetTransform(); t != nullptr; t = t->Parent())
+        if (t->GetGameObject().CompareTag("Player")) return true;
+    return false;
+}
+
 void SceneRenderer::Collect(GameObject& o) {
+    const std::size_t first = items_.size();
+    CollectOwn(o);
+    if (items_.size() > first && InPlayer(o))
+        for (std::size_t i = first; i < items_.size(); ++i) items_[i].thief = !items_[i].translucent;
+}
+
+void SceneRenderer::CollectOwn(GameObject& o) {
     const Transform& t = o.GetTransform();
     const glm::mat4 model = t.LocalToWorldMatrix();
     bool hasRenderer = false;
     for (const auto& c : o.Components()) {
+        if (const auto* gate = dynamic_cast<const GateControllerSoviet*>(c.get())) {
+            if (gate->IsActiveAndEnabled() && gate->opened) {
+                exitShown_ = true;
+                exitPosition_ = t.Position();
+                // A column of light standing in the open gate, seen from anywhere in view.
+                const glm::mat4 column =
+                    glm::translate(glm::mat4(1.0f), t.Position() + glm::vec3(0, 1.6f, 0));
+                Add({cylinder_.get(),
+                     glm::scale(column, glm::vec3(1.6f, 3.2f, 1.6f)),
+                     kExitLightColor,
+                     {0, 0, 1, 1},
+                     0,
+                     false,
+                     false,
+                     true});
+                AddBillboard(t.Position() + glm::vec3(0, 0.2f, 0), glm::vec2(2.6f),
+                             glm::vec4(glm::vec3(kExitLightColor), 0.8f), SpriteUv("disc_soft"));
+            }
+            continue;
+        }
+        if (const auto* director = dynamic_cast<const SceneDirector*>(c.get())) {
+            if (director->IsActiveAndEnabled() && director->CheckAlarm()) alarmShown_ = true;
+            continue;
+        }
         if (auto* particles = dynamic_cast<const ParticleEffect*>(c.get())) {
             if (!particles->IsActiveAndEnabled()) continue;
             ParticleSwarm::Build(*particles, t.Position(), particles_);
@@ -426,20 +563,7 @@ void SceneRenderer::Collect(GameObject& o) {
         } else if (const auto* figure = dynamic_cast<const HumanoidRenderer*>(renderer)) {
             AddFigure(HumanoidFigure::LookOf(*figure), o, model, color, renderer->castShadows);
         } else if (const auto* line = dynamic_cast<const LineRenderer*>(renderer)) {
-            linePoints_.clear();
-            for (const glm::vec3& p : line->positions)
-                linePoints_.push_back(line->useWorldSpace ? p : glm::vec3(model * glm::vec4(p, 1)));
-            LineStrip::Build(linePoints_, line->DrawnWidth(), eye_, lineVertices_, lineIndices_);
-            if (lineIndices_.empty()) continue;
-            GpuMesh& strip = NextScratch();
-            strip.Upload(lineVertices_, lineIndices_);
-            // Beams glow: they are not shaded and cast nothing.
-            DrawItem item{&strip, glm::mat4(1.0f), color, {0, 0, 1, 1}, 0, false, false};
-            items_.push_back(item);
-            items_.back().texture = white_;
-            items_.back().translucent = color.a < 0.999f;
-            // Sorted by the middle of the line rather than the origin.
-            items_.back().distance = glm::length(0.5f * (linePoints_.front() + linePoints_.back()) - eye_);
+            AddLine(o, *line, model, color);
         } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(renderer)) {
             const glm::vec4 tinted = color * Rgba(sprite->tint);
             const glm::vec4 uv = SpriteUv(sprite->sprite);
@@ -512,8 +636,42 @@ void SceneRenderer::DrawScene() {
         item.mesh->Draw();
     };
     glDisable(GL_BLEND);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
     for (const DrawItem& item : items_)
-        if (!item.translucent) draw(item);
+        if (!item.translucent && !item.thief) draw(item);
+    // The thief last of the solid things, marking in the stencil where it shows.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    bool anyThief = false;
+    for (const DrawItem& item : items_)
+        if (item.thief) {
+            draw(item);
+            anyThief = true;
+        }
+    if (anyThief) {
+        // Where it is hidden (behind what is drawn, and not showing elsewhere), once per pixel.
+        glStencilFunc(GL_EQUAL, 0, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        glDepthFunc(GL_GREATER);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUniform4fv(uColor_, 1, glm::value_ptr(kThiefOutlineColor));
+        glUniform4f(uUvRect_, 0, 0, 1, 1);
+        glUniform1f(uLit_, 0.0f);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        for (const DrawItem& item : items_)
+            if (item.thief) {
+                glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
+                item.mesh->Draw();
+            }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+    }
+    glDisable(GL_STENCIL_TEST);
     // Translucent things far to near, over the solid ones, without hiding each other.
     // (std::sort with the collection order as the last tie-break: stable without a scratch buffer.)
     for (std::size_t i = 0; i < items_.size(); ++i) items_[i].order = i;
@@ -532,12 +690,79 @@ void SceneRenderer::DrawScene() {
     glBindVertexArray(0);
 }
 
+void SceneRenderer::DrawAlarmEdge() {
+    if (!alarmShown_) return;
+    const Screen& screen = Screen::Of(engine_);
+    const float t = static_cast<float>(Behaviour::Time());
+    const float pulse = 0.5f + 0.5f * std::sin(t * 2.0f * 3.14159265f * kAlarmEdgeHertz);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(edgeProgram_->Id());
+    glUniform2f(uEdgeScreen_, static_cast<float>(screen.Width()), static_cast<float>(screen.Height()));
+    glUniform1f(uEdgeStrength_, 0.35f + 0.45f * pulse);
+    glUniform1f(uEdgeDepth_, kAlarmEdgeShare * static_cast<float>(std::min(screen.Width(), screen.Height())));
+    glBindVertexArray(edgeVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawExitArrow() {
+    if (!exitShown_) return;
+    const Screen& screen = Screen::Of(engine_);
+    const glm::vec2 size(static_cast<float>(std::max(1, screen.Width())),
+                         static_cast<float>(std::max(1, screen.Height())));
+    glm::vec4 clip = viewProjection_ * glm::vec4(exitPosition_, 1.0f);
+    // Behind the eye the projection mirrors: the direction is then the opposite one.
+    const bool behind = clip.w <= 1e-4f;
+    glm::vec2 ndc = glm::vec2(clip) / std::max(std::abs(clip.w), 1e-4f);
+    if (behind) ndc = -ndc;
+    if (!behind && std::abs(ndc.x) <= 1.0f && std::abs(ndc.y) <= 1.0f) return;
+    // In pixels from the screen's middle, pushed back onto a frame inside the edge.
+    glm::vec2 toward = ndc * size * 0.5f;
+    if (glm::length(toward) < 1e-3f) toward = {0, 1};
+    const float scale = std::max(1.0f, std::min(size.x, size.y) / 540.0f);
+    const float length = kExitArrowPixels * scale;
+    const glm::vec2 frame = size * 0.5f - glm::vec2(length * 1.4f);
+    const float fit = std::min(frame.x / std::max(std::abs(toward.x), 1e-3f),
+                               frame.y / std::max(std::abs(toward.y), 1e-3f));
+    const glm::vec2 tip = toward * fit;
+    const glm::vec2 along = glm::normalize(toward), across(-along.y, along.x);
+    auto draw = [&](float grow, const glm::vec4& color) {
+        const glm::vec2 points[3] = {tip + along * grow * 0.6f,
+                                     tip - along * (length + grow) + across * (length * 0.42f + grow),
+                                     tip - along * (length + grow) - across * (length * 0.42f + grow)};
+        float clipPoints[6];
+        for (int i = 0; i < 3; ++i) {
+            clipPoints[2 * i] = points[i].x / (size.x * 0.5f);
+            clipPoints[2 * i + 1] = points[i].y / (size.y * 0.5f);
+        }
+        glUniform2fv(uArrowPoints_, 3, clipPoints);
+        glUniform4fv(uArrowColor_, 1, glm::value_ptr(color));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    };
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(arrowProgram_->Id());
+    glBindVertexArray(edgeVao_);
+    draw(4.0f * scale, {0.05f, 0.08f, 0.05f, 0.85f});
+    draw(0.0f, {0.30f, 1.0f, 0.45f, 1.0f});
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
 void SceneRenderer::Render() {
     const CpuStopwatch stopwatch;
     glDisable(GL_CULL_FACE);
     SetUpCamera();
     items_.clear();
     scratchUsed_ = 0;
+    alarmShown_ = false;
+    exitShown_ = false;
     for (auto& [mesh, entry] : runtime_) entry.used = false;
     for (const Scene* s : {&engine_.ActiveScene(), &engine_.PersistentScene()})
         for (const auto& o : s->Objects())
@@ -546,6 +771,8 @@ void SceneRenderer::Render() {
     std::erase_if(runtime_, [](const auto& entry) { return !entry.second.used; });
     DrawShadows();
     DrawScene();
+    DrawAlarmEdge();
+    DrawExitArrow();
     lastCpuSeconds_ = stopwatch.CpuSeconds();
     lastWallSeconds_ = stopwatch.WallSeconds();
 }

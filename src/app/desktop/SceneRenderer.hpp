@@ -20,6 +20,7 @@ namespace bw {
 class Engine;
 class GameObject;
 class GlProgram;
+class LineRenderer;
 class Mesh;
 class SpriteAtlas;
 
@@ -46,6 +47,22 @@ public:
     static constexpr glm::vec3 kThiefColor{0.85f, 0.10f, 0.12f};
     static constexpr glm::vec3 kCoinColor{1.00f, 0.84f, 0.10f};
     static constexpr glm::vec3 kPickupColor{0.20f, 0.75f, 0.95f};
+    // A beam's glowing core is never thinner than this many pixels on a 960-pixel-tall screen (and as
+    // much more on taller ones), wherever the camera is; its halo is this many times the core.
+    static constexpr float kBeamMinPixels = 4.0f;
+    static constexpr float kBeamHaloScale = 3.5f;
+    static constexpr float kBeamHaloAlpha = 0.35f;
+    // A laser beam about to switch off flickers and dims over this last part of its on phase.
+    static constexpr double kBeamWarningSeconds = 0.6;
+    // The red flash of the screen's edge during an alarm: its depth as a share of the shorter side.
+    static constexpr float kAlarmEdgeShare = 0.09f;
+    static constexpr float kAlarmEdgeHertz = 1.6f;
+    // The thief's outline where a wall or anything solid hides it.
+    static constexpr glm::vec4 kThiefOutlineColor{1.0f, 0.86f, 0.20f, 0.65f};
+    // The open exit: a green beam of light over it, and an arrow at the screen's edge toward it
+    // while it is out of view.
+    static constexpr glm::vec4 kExitLightColor{0.25f, 1.0f, 0.45f, 0.22f};
+    static constexpr float kExitArrowPixels = 34.0f;
     // Direction the sunlight travels.
     static constexpr glm::vec3 kSunDirection{0.35f, -1.0f, 0.55f};
 
@@ -68,6 +85,10 @@ public:
     double LastCpuSeconds() const { return lastCpuSeconds_; }
     double LastWallSeconds() const { return lastWallSeconds_; }
     std::size_t LastDrawCount() const { return items_.size(); }
+    // Whether the last Render saw the level's alarm on (and so flashed the screen's edge).
+    bool AlarmShown() const { return alarmShown_; }
+    // Whether the last Render saw an open exit gate.
+    bool ExitShown() const { return exitShown_; }
 
 private:
     struct DrawItem {
@@ -79,6 +100,8 @@ private:
         bool lit = true;
         bool casts = true;
         bool translucent = false;
+        // Part of the thief: outlined where something hides it.
+        bool thief = false;
         float distance = 0;
         std::size_t order = 0;
     };
@@ -91,11 +114,13 @@ private:
 
     void SetUpCamera();
     void Collect(GameObject& object);
+    void CollectOwn(GameObject& object);
     void CollectFallbacks(GameObject& object, bool hasRenderer);
     void AddPrimitive(const std::string& shape, const glm::mat4& model, glm::vec3 size, glm::vec3 center,
                       const glm::vec4& color, bool casts);
     void AddFigure(const HumanoidFigure::Look& look, const GameObject& object, const glm::mat4& model,
                    const glm::vec4& color, bool casts);
+    void AddLine(const GameObject& object, const LineRenderer& line, const glm::mat4& model, glm::vec4 color);
     void AddBillboard(const glm::vec3& position, glm::vec2 size, const glm::vec4& color, const glm::vec4& uv);
     const GpuMesh& Capsule(float height);
     const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
@@ -104,6 +129,9 @@ private:
     glm::vec4 SpriteUv(const std::string& name) const;
     void DrawShadows();
     void DrawScene();
+    void DrawAlarmEdge();
+    void DrawExitArrow();
+    static bool InPlayer(const GameObject& object);
 
     Engine& engine_;
     const SpriteAtlas* atlas_;
@@ -118,6 +146,15 @@ private:
     GLint uViewProjection_ = -1, uModel_ = -1, uLightMatrix_ = -1, uColor_ = -1, uUvRect_ = -1, uLit_ = -1,
           uLightDir_ = -1, uEye_ = -1, uTexture_ = -1, uShadowMap_ = -1, uShadowTexel_ = -1;
     GLint uShadowMvp_ = -1, uShadows_ = -1;
+    std::unique_ptr<GlProgram> edgeProgram_;
+    GLuint edgeVao_ = 0;
+    GLint uEdgeScreen_ = -1, uEdgeStrength_ = -1, uEdgeDepth_ = -1;
+    bool alarmShown_ = false;
+    bool exitShown_ = false;
+    glm::vec3 exitPosition_{0.0f};
+    std::unique_ptr<GlProgram> arrowProgram_;
+    GLint uArrowPoints_ = -1, uArrowColor_ = -1;
+    float fovRadians_ = 1.0f;
     bool shadows_ = true;
 
     std::vector<DrawItem> items_;

@@ -22,6 +22,7 @@
 #include "engine/ui/Screen.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiEventSystem.hpp"
+#include "engine/ui/UiNavigation.hpp"
 
 namespace bw {
 
@@ -165,7 +166,7 @@ GLuint UiRenderer::Upload(SDL_Surface* surface, int& width, int& height) {
 UiRenderer::TextTexture* UiRenderer::TextureFor(const std::string& text, int pixelSize, int wrapWidth,
                                                 int align, bool outline) {
     // Looked up without copying the string: a frame that shows the same texts allocates nothing.
-    const std::tuple<std::string_view, int, int, int, bool> probe{text, pixelSize, wrapWidth, align, outline};
+    const TextProbe probe{text, pixelSize, wrapWidth, align, outline};
     if (auto it = texts_.find(probe); it != texts_.end()) return &it->second;
     TextKey key{text, pixelSize, wrapWidth, align, outline};
     // White glyphs, tinted by the graphic's colour when drawn. Lines break at line breaks and where
@@ -247,6 +248,14 @@ void UiRenderer::DrawImage(const Image& image) {
     }
     Color color = image.color;
     const GameObject& o = image.GetGameObject();
+    if (UiNavigation::Of(engine_).IsFocused(o) && image.type != Image::Type::Filled) {
+        // The control the keys and the gamepad would press: a bright frame around it, drawn first.
+        const float scale = image.GetCanvas() != nullptr ? image.GetCanvas()->ScaleFactor() : 1.0f;
+        const float frame = std::max(3.0f, kFocusFrame * scale);
+        DrawQuad({r.min - frame, r.max + frame}, kFocusColor, white_);
+        color = {std::min(1.0f, color.r * kFocusShade), std::min(1.0f, color.g * kFocusShade),
+                 std::min(1.0f, color.b * kFocusShade), color.a};
+    }
     if (const Button* button = o.GetComponent<Button>();
         button != nullptr && button->IsInteractable() && UiEventSystem::Of(engine_).IsPressed(o)) {
         color = {color.r * kPressedShade, color.g * kPressedShade, color.b * kPressedShade, color.a};
@@ -264,6 +273,15 @@ void UiRenderer::DrawText(const Text& text, bool world) {
     // size and shrunk to its font size in canvas units.
     int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
     float unit = 1.0f;
+    if (!world) {
+        // A panel scaled by its transforms (a popup popping in) takes its texts with it: they are
+        // shaped at their full size and drawn at the panel's scale, so the lines break as they will
+        // once it settles.
+        const glm::vec2 frameScale = rt->ComputeFrame().scale;
+        const float grow = std::min(std::abs(frameScale.x), std::abs(frameScale.y)) / scale;
+        if (grow < 1e-3f) return;
+        if (std::abs(grow - 1.0f) > 1e-4f) unit = grow;
+    }
     if (world) {
         pixelSize = kWorldTextPixels;
         unit = static_cast<float>(text.fontSize) / static_cast<float>(kWorldTextPixels);
@@ -276,7 +294,7 @@ void UiRenderer::DrawText(const Text& text, bool world) {
     const float w = static_cast<float>(t->width) * unit, h = static_cast<float>(t->height) * unit;
     float x = a % 3 == 0 ? area.min.x : a % 3 == 1 ? area.Center().x - w * 0.5f : area.max.x - w;
     float y = a / 3 == 0 ? area.max.y - h : a / 3 == 1 ? area.Center().y - h * 0.5f : area.min.y;
-    if (!world) {
+    if (!world && unit == 1.0f) {
         // Whole pixels keep the glyphs crisp.
         x = std::round(x);
         y = std::round(y);

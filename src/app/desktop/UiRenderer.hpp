@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -38,6 +39,10 @@ class Text;
 class UiRenderer final : public EngineSystem {
 public:
     static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The focused control's frame (canvas units), its colour, and how much the control brightens.
+    static constexpr float kFocusFrame = 12.0f;
+    static constexpr Color kFocusColor{1.0f, 0.84f, 0.2f, 1.0f};
+    static constexpr float kFocusShade = 1.15f;
     // How much a held button darkens.
     static constexpr float kPressedShade = 0.7f;
     // Texts on world-space canvases are rendered at this pixel size and scaled into place.
@@ -67,6 +72,20 @@ private:
     // A string at a pixel size and wrap width, aligned, with or without outline, rendered once and
     // kept while it is drawn.
     using TextKey = std::tuple<std::string, int, int, int, bool>;
+    using TextProbe = std::tuple<std::string_view, int, int, int, bool>;
+    // Compares keys and probes as probes: tuples of different element types have no ordering of
+    // their own in every standard library.
+    struct TextKeyLess {
+        using is_transparent = void;
+        static TextProbe View(const TextProbe& p) { return p; }
+        static TextProbe View(const TextKey& k) {
+            return {std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k), std::get<4>(k)};
+        }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return View(a) < View(b);
+        }
+    };
 
     void DrawCanvas(const Canvas& canvas, const glm::mat4& matrix, bool world);
     void DrawImage(const Image& image);
@@ -86,7 +105,7 @@ private:
     GLuint white_ = 0;
     GLint uMatrix_ = -1, uColor_ = -1, uTexture_ = -1, uRadial_ = -1;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
-    std::map<TextKey, TextTexture, std::less<>> texts_;
+    std::map<TextKey, TextTexture, TextKeyLess> texts_;
     std::vector<Graphic*> graphics_;
     std::set<std::string, std::less<>> missingSprites_;  // reported once each
     double lastCpuSeconds_ = 0;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
 #include "engine/animation/AnimationFileError.hpp"
 #include "engine/scene/FieldCodec.hpp"
+#include "engine/util/StrictJson.hpp"
+#include "engine/util/TextFile.hpp"
 
 namespace bw {
 
@@ -229,14 +229,16 @@ AnimatorController AnimatorController::Parse(const nlohmann::ordered_json& root,
 }
 
 AnimatorController AnimatorController::Read(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw AnimationFileError(path + ": cannot open the file");
-    std::stringstream text;
-    text << file.rdbuf();
+    std::string text;
+    try {
+        text = TextFile::Read(path);
+    } catch (const TextFile::Error& e) {
+        throw AnimationFileError(e.what());
+    }
     Json root;
     try {
-        root = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+        root = StrictJson::Parse(text);
+    } catch (const StrictJson::Error& e) {
         throw AnimationFileError(path + ": not valid JSON (" + e.what() + ")");
     }
     return Parse(root, path);

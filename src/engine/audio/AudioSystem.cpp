@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
@@ -152,7 +153,11 @@ void AudioSystem::Render() {
         output_->SetListener(t.Position(), t.Forward(), t.Up());
     }
     for (AudioSource* source : sources_)
-        if (source->IsPlaying()) output_->Update(source->voice_, source->Settings());
+        if (source->IsPlaying()) {
+            VoiceSettings settings = source->Settings();
+            settings.volume *= effectsVolume_;
+            output_->Update(source->voice_, settings);
+        }
     output_->EndFrame();
 }
 
@@ -192,8 +197,31 @@ void AudioSystem::Stop(AudioSource& source) {
 }
 
 void AudioSystem::Start(AudioOutput::VoiceId voice, const AudioClip& clip, const PlayedSound& sound) {
-    output_->Start(voice, clip, sound);
+    PlayedSound heard = sound;
+    heard.settings.volume *= effectsVolume_;
+    output_->Start(voice, clip, heard);
     Played.Raise(sound);
+}
+
+void AudioSystem::SetBusVolume(std::string_view bus, float volume) {
+    if (!(volume >= 0.0f && volume <= 1.0f)) {
+        DebugLog::Warning("volume {} of \"{}\" is outside 0..1; clamped", volume, bus);
+        volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    }
+    if (bus == kEffectsBus) {
+        effectsVolume_ = volume;
+    } else if (bus == kMusicBus) {
+        musicVolume_ = volume;
+    } else {
+        DebugLog::Warning("no sound bus \"{}\"; the buses are \"{}\" and \"{}\"", bus, kEffectsBus,
+                          kMusicBus);
+    }
+}
+
+float AudioSystem::BusVolume(std::string_view bus) const {
+    if (bus == kEffectsBus) return effectsVolume_;
+    if (bus == kMusicBus) return musicVolume_;
+    return 0.0f;
 }
 
 }  // namespace bw

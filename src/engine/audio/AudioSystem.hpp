@@ -75,6 +75,13 @@ public:
     // Who hears the sounds this frame, by the order above; nullptr for nobody.
     GameObject* HearingObject() const;
 
+    // Volume (0..1) of a group of sounds: every sound of the game so far plays on the effects bus;
+    // the music bus's volume is kept for the music player.
+    static constexpr std::string_view kEffectsBus = "effects";
+    static constexpr std::string_view kMusicBus = "music";
+    void SetBusVolume(std::string_view bus, float volume);
+    float BusVolume(std::string_view bus) const;
+
     // Whether the output holds its sounds: from the frame the time scale is 0 until it is not.
     bool Paused() const { return paused_; }
 
@@ -114,6 +121,8 @@ private:
     Ref<GameObject> listener_;
     Ref<GameObject> fallbackListener_;
     bool paused_ = false;
+    float effectsVolume_ = 1.0f;
+    float musicVolume_ = 1.0f;
     AudioOutput::VoiceId nextVoice_ = 1;
 };
 

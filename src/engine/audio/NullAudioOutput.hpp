@@ -1,17 +1,18 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 
 #include "engine/audio/AudioOutput.hpp"
+#include "engine/audio/PlayedHistory.hpp"
 
 namespace bw {
 
-// Plays nothing and keeps a record of every sound started (the latest `limit`, so that long
-// headless runs stay small). Used in headless runs and wherever no sound device can be opened.
+// Plays nothing and keeps a record of the sounds started: the latest `limit`, in storage taken once,
+// so that long headless runs neither grow nor allocate. Used in headless runs and wherever no sound
+// device can be opened. (Traces take every sound from AudioSystem::Played, not from here.)
 class NullAudioOutput final : public AudioOutput {
 public:
-    explicit NullAudioOutput(std::size_t limit = 10000) : limit_(limit) {}
+    explicit NullAudioOutput(std::size_t limit = 1000) : played_(limit) {}
 
     std::string_view Name() const override { return "null"; }
     void Start(VoiceId voice, const AudioClip& clip, const PlayedSound& sound) override;
@@ -26,12 +27,11 @@ public:
     const glm::vec3& ListenerPosition() const { return listenerPosition_; }
 
     // Oldest first.
-    const std::deque<PlayedSound>& Played() const { return played_; }
+    const PlayedHistory& Played() const { return played_; }
     void Clear() { played_.clear(); }
 
 private:
-    std::deque<PlayedSound> played_;
-    std::size_t limit_;
+    PlayedHistory played_;
     bool paused_ = false;
     glm::vec3 listenerPosition_{0.0f};
 };

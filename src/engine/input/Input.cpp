@@ -67,6 +67,44 @@ Input::Input(Engine& /*engine*/) : keys_(KeyNames().size()) {
     for (std::size_t i = 0; i < 8; ++i) axisKeys_[i] = *FindKey(axisKeyNames[i]);
 }
 
+bool Input::SetMoveKeys(const std::array<std::string, 4>& keys) {
+    std::array<std::size_t, 4> found{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::optional<std::size_t> index = FindKey(keys[i]);
+        if (!index) {
+            DebugLog::Warning("\"{}\" is not a key name; the move keys stay {}, {}, {}, {}", keys[i],
+                              MoveKeys()[0], MoveKeys()[1], MoveKeys()[2], MoveKeys()[3]);
+            return false;
+        }
+        found[i] = *index;
+    }
+    // Slots of axisKeys_: right 0, left 2, up 4, down 6 (the arrows sit next to them).
+    axisKeys_[4] = found[0];
+    axisKeys_[2] = found[1];
+    axisKeys_[6] = found[2];
+    axisKeys_[0] = found[3];
+    return true;
+}
+
+std::array<std::string, 4> Input::MoveKeys() const {
+    const auto& names = KeyNames();
+    return {names[axisKeys_[4]], names[axisKeys_[2]], names[axisKeys_[6]], names[axisKeys_[0]]};
+}
+
+std::string_view Input::FirstKeyDown() const {
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+        if (keys_[i].pressed) return KeyNames()[i];
+    return {};
+}
+
+void Input::SetAppFocus(bool focused) {
+    if (!focused) {
+        ReleaseAll();
+        if (appFocus_) deviceFocusLost_ = true;
+    }
+    appFocus_ = focused;
+}
+
 Input& Input::Of(Engine& engine) {
     return engine.GetOrAddSystem<Input>();
 }
@@ -181,6 +219,20 @@ void Input::EarlyUpdate() {
     std::erase_if(deviceTouches_, [](const DeviceTouch& d) { return d.endReported; });
 
     stick_ = deviceStick_;
+
+    appFocusLost_ = deviceFocusLost_;
+    deviceFocusLost_ = false;
+
+    // Keys or the stick moving the thief hide the on-screen stick; a press of the mouse or a finger
+    // brings it back.
+    bool keysMove = StickAxis(stick_.x) != 0.0f || StickAxis(stick_.y) != 0.0f;
+    for (std::size_t index : axisKeys_) keysMove = keysMove || keys_[index].held;
+    bool pointerPressed = p.pressed;
+    for (const Touch& t : touches_) pointerPressed = pointerPressed || t.phase == TouchPhase::Began;
+    if (pointerPressed)
+        keysDriveLast_ = false;
+    else if (keysMove)
+        keysDriveLast_ = true;
 }
 
 const Touch* Input::FindTouch(int id) const {

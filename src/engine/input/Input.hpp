@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <set>
@@ -46,6 +47,9 @@ public:
     void SetGamepadStick(glm::vec2 value);
     // Releases every key, the pointer and every touch and centres the stick (the window lost focus).
     void ReleaseAll();
+    // The window (or the app on a phone) lost or regained the player's attention. Losing it also
+    // releases everything, as ReleaseAll does.
+    void SetAppFocus(bool focused);
 
     // --- Reading (game code; the state latched at the start of the frame) ---
     bool GetKey(std::string_view name) const;      // held
@@ -65,13 +69,31 @@ public:
     const std::vector<Touch>& Touches() const { return touches_; }
     const Touch* FindTouch(int id) const;
 
+    // Whether the app has the player's attention, and whether it lost it since the last frame.
+    bool HasAppFocus() const { return appFocus_; }
+    bool AppFocusLost() const { return appFocusLost_; }
+
+    // The first key that went down this frame (in the order of the key list), or empty.
+    std::string_view FirstKeyDown() const;
+
+    // What moved the thief last: keys or the gamepad stick (true) against a press of the mouse or
+    // a finger (false). The on-screen stick hides while the keys drive it.
+    bool KeysDriveLast() const { return keysDriveLast_; }
+
     glm::vec2 GamepadStick() const { return stick_; }
     float GamepadDeadZone() const { return deadZone_; }
     void SetGamepadDeadZone(float deadZone);
 
-    // "Horizontal": d / right minus a / left; "Vertical": w / up minus s / down. When the keys give
-    // 0 the gamepad stick's value is used: 0 inside the dead zone, rescaled to 0..1 beyond it.
+    // "Horizontal": right key minus left key; "Vertical": up key minus down key, where each direction
+    // has its move key (w, a, s, d unless rebound) and its arrow. When the keys give 0 the gamepad
+    // stick's value is used: 0 inside the dead zone, rescaled to 0..1 beyond it.
     float GetAxisRaw(std::string_view axis) const;
+
+    // The move keys in the order up, left, down, right. A name that is not a key is reported and
+    // the whole binding is kept as it was; false then.
+    bool SetMoveKeys(const std::array<std::string, 4>& keys);
+    std::array<std::string, 4> MoveKeys() const;
+    static std::array<std::string, 4> DefaultMoveKeys() { return {"w", "a", "s", "d"}; }
 
     void EarlyUpdate() override;
 
@@ -115,6 +137,10 @@ private:
     glm::vec2 deviceStick_{0.0f};
     glm::vec2 stick_{0.0f};
     float deadZone_ = kDefaultGamepadDeadZone;
+    bool appFocus_ = true;
+    bool deviceFocusLost_ = false;
+    bool appFocusLost_ = false;
+    bool keysDriveLast_ = false;
     std::size_t axisKeys_[8] = {};                         // d, right, a, left, w, up, s, down
     mutable std::set<std::string, std::less<>> reported_;  // unknown names already reported
 };

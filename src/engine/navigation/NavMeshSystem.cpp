@@ -6,6 +6,7 @@
 
 #include "engine/log/DebugLog.hpp"
 #include "engine/navigation/NavMeshAgent.hpp"
+#include "engine/navigation/NavMeshCache.hpp"
 #include "engine/navigation/NavMeshObstacle.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/physics/Collider.hpp"
@@ -32,7 +33,7 @@ void NavMeshSystem::Build(Scene& scene) {
     settings.agentRadius = scene.Navigation().agentRadius;
     settings.agentHeight = scene.Navigation().agentHeight;
     emptyWarned_ = false;
-    if (!world_.Build(geometry_, settings)) {
+    if (!BuildWorld(settings)) {
         walkable_ = false;
         return;
     }
@@ -44,6 +45,20 @@ void NavMeshSystem::Build(Scene& scene) {
     for (const auto& ref : agents_)
         if (NavMeshAgent* agent = ref.Get()) agent->JoinCrowd(world_);
     WarnIfEmpty();
+}
+
+bool NavMeshSystem::BuildWorld(const NavMeshWorld::Settings& settings) {
+    fromCache_ = false;
+    if (!NavMeshCache::Folder()) return world_.Build(geometry_, settings);
+    const NavMeshCache::Key key = NavMeshCache::KeyOf(geometry_, settings);
+    if (const auto stored = NavMeshCache::Load(sceneName_, key)) {
+        fromCache_ = world_.BuildFromLayers(geometry_, settings, *stored);
+        if (fromCache_) return true;
+    }
+    NavMeshWorld::TileLayers built;
+    if (!world_.Build(geometry_, settings, &built)) return false;
+    NavMeshCache::Store(sceneName_, key, built);
+    return true;
 }
 
 void NavMeshSystem::CollectGeometry(const Scene& scene) {

@@ -22,6 +22,9 @@ class Scene;
 // scene loads, carves the enabled carving NavMeshObstacles out of it, and moves the NavMeshAgents
 // over it at the start of every frame (each agent then writes its position in its Update).
 //
+// The mesh of a level comes from the navigation cache (NavMeshCache) when it holds one built from
+// the same geometry and settings.
+//
 // Baked: every enabled, non-trigger collider on an active object, unless a non-kinematic Rigidbody
 // drives it or it belongs to (is on or under) a NavMeshAgent or NavMeshObstacle.
 class NavMeshSystem final : public EngineSystem {
@@ -41,6 +44,8 @@ public:
     // Whether the built mesh has any walkable polygon.
     bool HasWalkableSurface() const { return walkable_; }
     int PolygonCount() const { return world_.PolygonCount(); }
+    // Whether the last build took its mesh from the navigation cache.
+    bool FromCache() const { return fromCache_; }
 
     // The mesh point nearest `point`, if one lies within `maxDistance`.
     std::optional<glm::vec3> SamplePosition(const glm::vec3& point, float maxDistance) const;
@@ -64,6 +69,8 @@ private:
     void AddObstacle(NavMeshObstacle& obstacle);
     void RemoveObstacle(NavMeshObstacle& obstacle);
     void CollectGeometry(const Scene& scene);
+    // Builds world_ from geometry_, through the navigation cache when it is on.
+    bool BuildWorld(const NavMeshWorld::Settings& settings);
     void ReleaseWorld();
     void WarnIfEmpty();
 
@@ -77,6 +84,7 @@ private:
     std::string sceneName_;
     bool walkable_ = false;
     bool emptyWarned_ = false;
+    bool fromCache_ = false;
 };
 
 }  // namespace bw

@@ -20,6 +20,7 @@
 
 #include "engine/log/DebugLog.hpp"
 #include "engine/navigation/NavMeshGeometry.hpp"
+#include "engine/object/NavigationSettings.hpp"
 
 namespace bw {
 
@@ -149,7 +150,19 @@ struct NavMeshWorld::Impl {
         obstaclesDirty = false;
     }
 
+    bool Make(const NavMeshGeometry& geometry, const Settings& settings, const TileLayers* from,
+              TileLayers* built);
     bool RasterizeTile(rcContext& ctx, const NavMeshGeometry& geometry, const rcConfig& cfg, int tx, int ty);
+    // Whether stored bytes are a tile cache layer of a grid of tilesX × tilesZ tiles.
+    static bool FitsGrid(const std::vector<unsigned char>& layer, int tilesX, int tilesZ) {
+        if (layer.size() < sizeof(dtTileCacheLayerHeader)) return false;
+        dtTileCacheLayerHeader header;
+        std::memcpy(&header, layer.data(), sizeof(header));
+        return header.magic == DT_TILECACHE_MAGIC && header.version == DT_TILECACHE_VERSION &&
+               header.tx >= 0 && header.tx < tilesX && header.ty >= 0 && header.ty < tilesZ &&
+               header.tlayer >= 0 && header.tlayer < kMaxLayersPerTile;
+    }
+    TileLayers* built = nullptr;  // where RasterizeTile copies its layers, during a Make
     dtPolyRef NearestWide(const float* point, float* nearest) const;
     bool Plan(dtPolyRef startRef, const float* start, const float* goal, float* end, dtPolyRef& endRef,
               int& polyCount, bool& complete);
@@ -232,8 +245,19 @@ int NavMeshWorld::PolygonCount() const {
     return count;
 }
 
-bool NavMeshWorld::Build(const NavMeshGeometry& geometry, const Settings& settings) {
-    Impl& m = *impl_;
+bool NavMeshWorld::Build(const NavMeshGeometry& geometry, const Settings& settings, TileLayers* built) {
+    if (built) built->clear();
+    return impl_->Make(geometry, settings, nullptr, built);
+}
+
+bool NavMeshWorld::BuildFromLayers(const NavMeshGeometry& geometry, const Settings& settings,
+                                   const TileLayers& layers) {
+    return impl_->Make(geometry, settings, &layers, nullptr);
+}
+
+bool NavMeshWorld::Impl::Make(const NavMeshGeometry& geometry, const Settings& settings,
+                              const TileLayers* from, TileLayers* built) {
+    Impl& m = *this;
     m.Free();
     m.settings = settings;
     const Settings& s = m.settings;
@@ -249,6 +273,20 @@ bool NavMeshWorld::Build(const NavMeshGeometry& geometry, const Settings& settin
         bmax[0] = hi.x;
         bmax[1] = hi.y + s.agentHeight;
         bmax[2] = hi.z;
+    }
+    // Bounded before Recast sees it: a huge floor overflows its cell counts and takes minutes.
+    const double cellsX = std::ceil((double{bmax[0]} - bmin[0]) / s.cellSize);
+    const double cellsZ = std::ceil((double{bmax[2]} - bmin[2]) / s.cellSize);
+    if (!std::isfinite(bmin[1]) || !std::isfinite(bmax[1]) || !(cellsX <= kMaxCellsPerSide) ||
+        !(cellsZ <= kMaxCellsPerSide) || !(s.agentRadius <= NavigationSettings::kMaxAgentRadius) ||
+        !(s.agentHeight <= NavigationSettings::kMaxAgentHeight)) {
+        DebugLog::Error(
+            "navigation mesh not built: the navigated area is {:.1f} x {:.1f} m for agents of radius {} and "
+            "height {}; at most {:.1f} m a side ({} cells of {} m), radius {}, height {}",
+            double{bmax[0]} - bmin[0], double{bmax[2]} - bmin[2], s.agentRadius, s.agentHeight,
+            kMaxCellsPerSide * s.cellSize, kMaxCellsPerSide, s.cellSize, NavigationSettings::kMaxAgentRadius,
+            NavigationSettings::kMaxAgentHeight);
+        return false;
     }
     int gridWidth = 0, gridHeight = 0;
     rcCalcGridSize(bmin, bmax, s.cellSize, &gridWidth, &gridHeight);
@@ -287,7 +325,8 @@ bool NavMeshWorld::Build(const NavMeshGeometry& geometry, const Settings& settin
     cacheParams.maxObstacles = s.maxObstacles;
 
     auto fail = [&](const char* what) {
-        DebugLog::Error("navigation mesh build failed: {}", what);
+        // Stored layers that do not fit are the caller's to replace by a build: no error for them.
+        if (from == nullptr) DebugLog::Error("navigation mesh build failed: {}", what);
         m.Free();
         return false;
     };
@@ -312,11 +351,30 @@ bool NavMeshWorld::Build(const NavMeshGeometry& geometry, const Settings& settin
     if (!m.query || dtStatusFailed(m.query->init(m.mesh, kQueryNodes)))
         return fail("could not set up queries");
 
-    if (!geometry.Empty()) {
+    if (!geometry.Empty() && from != nullptr) {
+        for (const std::vector<unsigned char>& layer : *from) {
+            if (!FitsGrid(layer, tilesX, tilesZ)) return fail("a stored layer is not of this mesh");
+            auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(layer.size()), DT_ALLOC_PERM));
+            if (data == nullptr) return fail("out of memory");
+            std::memcpy(data, layer.data(), layer.size());
+            if (dtStatusFailed(m.cache->addTile(data, static_cast<int>(layer.size()),
+                                                DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+                dtFree(data);
+                return fail("a stored layer does not fit the tile cache");
+            }
+        }
+    } else if (!geometry.Empty()) {
         RecastLog ctx;
+        m.built = built;
+        struct Reset {
+            TileLayers*& out;
+            ~Reset() { out = nullptr; }
+        } reset{m.built};
         for (int tz = 0; tz < tilesZ; ++tz)
             for (int tx = 0; tx < tilesX; ++tx)
                 if (!m.RasterizeTile(ctx, geometry, cfg, tx, tz)) return fail("could not voxelize a tile");
+    }
+    if (!geometry.Empty()) {
         for (int tz = 0; tz < tilesZ; ++tz)
             for (int tx = 0; tx < tilesX; ++tx)
                 if (dtStatusFailed(m.cache->buildNavMeshTilesAt(tx, tz, m.mesh)))
@@ -404,7 +462,10 @@ bool NavMeshWorld::Impl::RasterizeTile(rcContext& ctx, const NavMeshGeometry& ge
         if (dtStatusFailed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons,
                                                  &data, &dataSize)))
             return false;
+        // Copied before the cache takes it over (and may free it).
+        if (built != nullptr) built->emplace_back(data, data + dataSize);
         if (dtStatusFailed(cache->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+            if (built != nullptr) built->pop_back();
             dtFree(data);
             DebugLog::Warning(
                 "navigation mesh build: too many floor layers at tile ({}, {}); some are left out", tx, ty);

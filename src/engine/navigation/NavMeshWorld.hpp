@@ -16,6 +16,9 @@ class NavMeshGeometry;
 // components: the navigation system feeds it geometry and drives it once per frame.
 class NavMeshWorld {
 public:
+    // The largest navigated area, in cells along each side (a level of about 200 m at 0.1 m cells).
+    static constexpr int kMaxCellsPerSide = 2048;
+
     struct Settings {
         float cellSize = 0.1f;     // horizontal voxel size
         float cellHeight = 0.05f;  // vertical voxel size
@@ -54,9 +57,20 @@ public:
     NavMeshWorld(const NavMeshWorld&) = delete;
     NavMeshWorld& operator=(const NavMeshWorld&) = delete;
 
+    // The tile cache's compressed layers, in the order they are added: what a build makes of its
+    // geometry, and all that a later build of the same geometry needs.
+    using TileLayers = std::vector<std::vector<unsigned char>>;
+    // Changes whenever the way layers are built changes, so that stored layers of an older build
+    // are not taken for this one's.
+    static constexpr int kBuildVersion = 1;
+
     // Replaces the mesh, the tile cache and the crowd (agents and obstacles are dropped). Empty
     // geometry gives a valid mesh without polygons. False (with the reason logged) when Recast fails.
-    bool Build(const NavMeshGeometry& geometry, const Settings& settings);
+    // With `built`, the layers made are copied there.
+    bool Build(const NavMeshGeometry& geometry, const Settings& settings, TileLayers* built = nullptr);
+    // The same mesh from layers an earlier Build of the same geometry and settings made, without
+    // voxelizing again. False, with nothing built, when the layers do not fit.
+    bool BuildFromLayers(const NavMeshGeometry& geometry, const Settings& settings, const TileLayers& layers);
     void Clear();
     bool IsBuilt() const;
     const Settings& GetSettings() const;

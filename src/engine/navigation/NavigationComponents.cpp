@@ -4,6 +4,7 @@
 #include "engine/navigation/NavMeshObstacle.hpp"
 #include "engine/navigation/WaypointTraveller.hpp"
 #include "engine/object/ComponentRegistry.hpp"
+#include "engine/object/NavigationSettings.hpp"
 
 namespace bw {
 
@@ -17,6 +18,13 @@ void RegisterNavigationComponents(ComponentRegistry& registry) {
             .Field("radius", &NavMeshAgent::radius)
             .Field("height", &NavMeshAgent::height)
             .Field("autoBraking", &NavMeshAgent::autoBraking)
+            // The crowd sizes its search by the agent: a huge radius or speed freezes every frame.
+            .Range("speed", 0, 100)
+            .Range("angularSpeed", 0, 100000)
+            .Range("acceleration", 0, 1000)
+            .Range("stoppingDistance", 0, 100)
+            .Range("radius", 0, NavigationSettings::kMaxAgentRadius)
+            .Range("height", 0, NavigationSettings::kMaxAgentHeight)
             .Operation("ResetPath", &NavMeshAgent::ResetPath)
             .Operation("SetStopped", &NavMeshAgent::SetStopped);
     }
@@ -25,12 +33,14 @@ void RegisterNavigationComponents(ComponentRegistry& registry) {
             .Field("center", &NavMeshObstacle::center)
             .Field("size", &NavMeshObstacle::size)
             .Field("carving", &NavMeshObstacle::carving)
+            .Range("size", 0, 1000)
             .Operation("SetCarving", &NavMeshObstacle::SetCarving);
     }
     if (!registry.Contains("WaypointTraveller")) {
         registry.Register<WaypointTraveller>("WaypointTraveller")
             .Field("waypoints", &WaypointTraveller::waypoints)
             .Field("speed", &WaypointTraveller::speed)
+            .Range("speed", 0, 100)
             .Field("loop", &WaypointTraveller::loop)
             .Field("pingPong", &WaypointTraveller::pingPong)
             .Field("faceMotion", &WaypointTraveller::faceMotion)

@@ -25,6 +25,8 @@ public:
 
 protected:
     Component() = default;
+    // Runs once the component is on its object, before its fields are applied or anything wakes.
+    virtual void Attached() {}
 
 private:
     friend class GameObject;

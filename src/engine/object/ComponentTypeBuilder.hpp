@@ -1,12 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/scene/FieldCodec.hpp"
+#include "engine/scene/FieldInfo.hpp"
 
 namespace bw {
 
@@ -66,6 +70,41 @@ public:
         return *this;
     }
 
+    // Narrows a field registered above to numbers from `low` to `high` (every number, for a vector or
+    // a list of numbers): values the code cannot use are load errors naming the field, not something
+    // to mend quietly or to fail on in play.
+    ComponentTypeBuilder& Range(std::string_view name, double low, double high) {
+        FieldInfo& field = Own(name);
+        field.check = [inner = field.check, low, high](const nlohmann::ordered_json& value,
+                                                       const FieldContext& context) -> std::string {
+            if (std::string error = inner(value, context); !error.empty()) return error;
+            auto outside = [&](const nlohmann::ordered_json& v) {
+                return v.is_number() &&
+                       !(v.template get<double>() >= low && v.template get<double>() <= high);
+            };
+            const bool bad =
+                value.is_array() ? std::any_of(value.begin(), value.end(), outside) : outside(value);
+            if (!bad) return {};
+            return "expected " + std::string(value.is_array() ? "numbers" : "a number") + " from " +
+                   FormatLimit(low) + " to " + FormatLimit(high) + ", got " +
+                   (value.is_array() ? value.dump() : JsonText(value));
+        };
+        return *this;
+    }
+
+    // Narrows a list field registered above to at least `count` items.
+    ComponentTypeBuilder& MinItems(std::string_view name, std::size_t count) {
+        FieldInfo& field = Own(name);
+        field.check = [inner = field.check, count](const nlohmann::ordered_json& value,
+                                                   const FieldContext& context) -> std::string {
+            if (std::string error = inner(value, context); !error.empty()) return error;
+            if (!value.is_array() || value.size() >= count) return {};
+            return "expected at least " + std::to_string(count) + (count == 1 ? " item" : " items") +
+                   ", got " + std::to_string(value.size());
+        };
+        return *this;
+    }
+
     // A check of the field values a file gives, taken together (see ComponentType::checkFields).
     ComponentTypeBuilder& CheckFields(std::function<FieldsError(const ComponentDescription&)> check) {
         type_.checkFields = std::move(check);
@@ -75,6 +114,18 @@ public:
     ComponentType& Type() { return type_; }
 
 private:
+    FieldInfo& Own(std::string_view name) {
+        for (FieldInfo& f : type_.fields)
+            if (f.name == name) return f;
+        throw std::logic_error("\"" + type_.name + "\" has no field \"" + std::string(name) + "\" to narrow");
+    }
+    static std::string FormatLimit(double v) {
+        std::string text = std::to_string(v);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (!text.empty() && text.back() == '.') text.pop_back();
+        return text;
+    }
+
     ComponentType& type_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/object/Engine.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/log/DebugLog.hpp"
@@ -28,12 +29,14 @@ Engine::~Engine() {
             ForEachSystem([&](EngineSystem& s) { s.SceneUnloading(*scene); });
             const std::vector<GameObject*> roots = scene->Roots();
             for (GameObject* root : roots) DestroyObjectTree(*root);
+            CompactScenes();
         }
     } catch (const std::exception& e) {
         DebugLog::Error("error while shutting the engine down: {}", e.what());
     }
     // Objects are gone; owned systems may now go, newest first.
     systems_.clear();
+    ++systemsVersion_;
     while (!ownedSystems_.empty()) ownedSystems_.pop_back();
     if (g_current == this) g_current = previous_;
 }
@@ -43,12 +46,23 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
-void Engine::AddSystem(EngineSystem& system) { systems_.push_back(&system); }
+std::size_t Engine::NextSystemTypeSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+void Engine::AddSystem(EngineSystem& system) {
+    systems_.push_back(&system);
+    ++systemsVersion_;
+}
 
 void Engine::RemoveSystem(EngineSystem& system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), &system), systems_.end());
+    ++systemsVersion_;
 }
 
 std::size_t Engine::BehaviourCount() const {
@@ -118,7 +132,10 @@ void Engine::OnBehaviourActivity(Behaviour& b) {
 
 void Engine::RunStarts() {
     if (pendingStarts_.empty()) return;
-    std::vector<Ref<Behaviour>> waiting;
+    // Both lists keep their storage from call to call: behaviours switched on in play (emote
+    // bubbles, effects) queue here all the time.
+    std::vector<Ref<Behaviour>>& waiting = waitingStarts_;
+    waiting.clear();
     // Index loop: a Start may instantiate objects, which queue more Starts.
     for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
         Behaviour* b = pendingStarts_[i].Get();
@@ -130,7 +147,8 @@ void Engine::RunStarts() {
         b->started_ = true;
         b->Start();
     }
-    pendingStarts_ = std::move(waiting);
+    pendingStarts_.swap(waiting);
+    waiting.clear();
 }
 
 template <class F>
@@ -222,6 +240,7 @@ void Engine::ProcessDestroys() {
         for (const auto& ref : batch)
             if (Object* o = ref.Get()) DestroyNow(*o);
     }
+    CompactScenes();
     CompactBehaviours();
 }
 
@@ -262,17 +281,45 @@ void Engine::RetireTree(GameObject& object) {
 void Engine::DestroyObjectTree(GameObject& object) {
     // Every OnDisable / OnDestroy of the tree runs while the whole tree still exists.
     RetireTree(object);
-    object.GetTransform().Detach();
+    // A root leaves the root list at the compaction: searching the list for each of many destroyed
+    // roots would cost the square of their number.
+    if (object.GetTransform().Parent() != nullptr) object.GetTransform().Detach();
     ForgetObject(object);
 }
 
 void Engine::ForgetObject(GameObject& object) {
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) ForgetObject(child->GetGameObject());
-    auto& list = object.GetScene().objects_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.get() == &object; });
-    assert(it != list.end());
-    list.erase(it);
+    object.forgotten_ = true;
+    for (Transform* child : object.GetTransform().Children()) ForgetObject(child->GetGameObject());
+    Scene& scene = object.GetScene();
+    if (!scene.needsCompaction_) {
+        scene.needsCompaction_ = true;
+        scenesToCompact_.push_back(&scene);
+    }
+}
+
+void Engine::CompactScenes() {
+    std::vector<Scene*> scenes = std::move(scenesToCompact_);
+    scenesToCompact_.clear();
+    for (Scene* scene : scenes) {
+        scene->needsCompaction_ = false;
+        std::erase_if(scene->roots_, [](const GameObject* o) { return o->forgotten_; });
+        // Moved out first and destroyed after, so the scene's list never holds a half-destroyed object.
+        std::vector<std::unique_ptr<GameObject>> gone;
+        auto& list = scene->objects_;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i]->forgotten_) {
+                gone.push_back(std::move(list[i]));
+            } else if (kept != i) {
+                list[kept++] = std::move(list[i]);
+            } else {
+                ++kept;
+            }
+        }
+        list.resize(kept);
+        // Newest first, so children go before their parents, as when a tree is destroyed.
+        while (!gone.empty()) gone.pop_back();
+    }
 }
 
 void Engine::CompactBehaviours() {
@@ -311,12 +358,14 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 }
 
 void Engine::LoadScene(std::string_view nameOrPath) {
-    if (!sceneSource_) throw SceneLoadError("no scene source is set; cannot load \"" + std::string(nameOrPath) + "\"");
+    if (!sceneSource_)
+        throw SceneLoadError("no scene source is set; cannot load \"" + std::string(nameOrPath) + "\"");
     LoadScene(sceneSource_->Prepare(nameOrPath));
 }
 
 void Engine::LoadScene(int buildIndex) {
-    if (!sceneSource_) throw SceneLoadError("no scene source is set; cannot load build index " + std::to_string(buildIndex));
+    if (!sceneSource_)
+        throw SceneLoadError("no scene source is set; cannot load build index " + std::to_string(buildIndex));
     LoadScene(sceneSource_->Prepare(buildIndex));
 }
 

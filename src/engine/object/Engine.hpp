@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,11 +112,19 @@ public:
         ownedSystems_.push_back(std::move(owned));
         return ref;
     }
+    // Looked up once per system type and kept until the list of systems changes: physics queries
+    // and audio ask for their system many times a frame.
     template <class T>
     T* FindSystem() const {
+        const std::size_t slot = SystemTypeSlot<T>();
+        if (slot < systemCache_.size() && systemCache_[slot].version == systemsVersion_)
+            return static_cast<T*>(systemCache_[slot].system);
+        T* found = nullptr;
         for (EngineSystem* s : systems_)
-            if (auto* t = dynamic_cast<T*>(s)) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s)) != nullptr) break;
+        if (slot >= systemCache_.size()) systemCache_.resize(slot + 1);
+        systemCache_[slot] = {found, systemsVersion_};
+        return found;
     }
 
     // Raised after a scene has been built and awakened.
@@ -142,8 +151,22 @@ private:
     void DestroyObjectTree(GameObject& object);
     void RetireBehaviour(Behaviour& b);
     void ForgetObject(GameObject& object);
+    // Drops the forgotten objects from their scenes' lists, in one pass per scene.
+    void CompactScenes();
     void CompactBehaviours();
     void ApplySceneLoad();
+
+    // A small number per system type, handed out on the first lookup of that type.
+    static std::size_t NextSystemTypeSlot();
+    template <class T>
+    static std::size_t SystemTypeSlot() {
+        static const std::size_t slot = NextSystemTypeSlot();
+        return slot;
+    }
+    struct CachedSystem {
+        void* system = nullptr;  // the T* found, or null when there is none
+        std::uint64_t version = 0;
+    };
 
     Clock clock_;
     DelayedCalls delayedCalls_;
@@ -153,6 +176,7 @@ private:
     std::unique_ptr<Scene> persistentScene_;
     std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed until compaction
     std::vector<Ref<Behaviour>> pendingStarts_;
+    std::vector<Ref<Behaviour>> waitingStarts_;  // RunStarts' scratch list
     std::vector<Ref<Behaviour>> constructed_;
     int constructionDepth_ = 0;
     std::vector<Ref<Object>> destroyQueue_;
@@ -165,7 +189,10 @@ private:
     std::shared_ptr<const PreparedScene> pendingScene_;
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
+    mutable std::vector<CachedSystem> systemCache_;  // by system type slot
+    std::uint64_t systemsVersion_ = 1;               // bumped whenever systems_ changes
     bool behavioursDirty_ = false;
+    std::vector<Scene*> scenesToCompact_;
     Engine* previous_ = nullptr;
 };
 

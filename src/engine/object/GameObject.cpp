@@ -25,6 +25,7 @@ Component& GameObject::AddComponentInstance(std::unique_ptr<Component> component
     Component& ref = *component;
     ref.gameObject_ = this;
     components_.push_back(std::move(component));
+    ref.Attached();
     if (auto* b = dynamic_cast<Behaviour*>(&ref)) engine_->OnBehaviourAdded(*b);
     return ref;
 }

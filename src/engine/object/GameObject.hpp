@@ -110,6 +110,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
+    bool forgotten_ = false;  // destroyed; leaves its scene's lists at the next compaction
 };
 
 template <class T>

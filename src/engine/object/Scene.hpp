@@ -38,6 +38,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     NavigationSettings navigation_;
+    bool needsCompaction_ = false;
 };
 
 }  // namespace bw

@@ -12,12 +12,13 @@ namespace bw {
 
 void Transform::Detach() {
     auto& roots = GetGameObject().GetScene().MutableRoots();
+    // From the back: objects being built are re-parented right after they were appended.
     if (parent_ != nullptr) {
         auto& list = parent_->children_;
-        list.erase(std::find(list.begin(), list.end(), this));
+        list.erase(std::find(list.rbegin(), list.rend(), this).base() - 1);
     } else {
-        auto it = std::find(roots.begin(), roots.end(), &GetGameObject());
-        if (it != roots.end()) roots.erase(it);
+        auto it = std::find(roots.rbegin(), roots.rend(), &GetGameObject());
+        if (it != roots.rend()) roots.erase(it.base() - 1);
     }
     parent_ = nullptr;
 }

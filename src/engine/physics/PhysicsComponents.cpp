@@ -9,6 +9,11 @@
 
 namespace bw {
 
+namespace {
+// Sizes are lengths in metres: a negative one is a mistake, and a level is far smaller than this.
+constexpr double kMaxColliderSize = 10000;
+}  // namespace
+
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
     if (!registry.Contains("Rigidbody")) {
         registry.Register<Rigidbody>("Rigidbody")
@@ -29,13 +34,15 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         registry.Register<BoxCollider>("BoxCollider")
             .Field("isTrigger", &BoxCollider::isTrigger)
             .Field("center", &BoxCollider::center)
-            .Field("size", &BoxCollider::size);
+            .Field("size", &BoxCollider::size)
+            .Range("size", 0, kMaxColliderSize);
     }
     if (!registry.Contains("SphereCollider")) {
         registry.Register<SphereCollider>("SphereCollider")
             .Field("isTrigger", &SphereCollider::isTrigger)
             .Field("center", &SphereCollider::center)
-            .Field("radius", &SphereCollider::radius);
+            .Field("radius", &SphereCollider::radius)
+            .Range("radius", 0, kMaxColliderSize);
     }
     if (!registry.Contains("CapsuleCollider")) {
         registry.Register<CapsuleCollider>("CapsuleCollider")
@@ -43,7 +50,10 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
             .Field("center", &CapsuleCollider::center)
             .Field("radius", &CapsuleCollider::radius)
             .Field("height", &CapsuleCollider::height)
-            .Field("direction", &CapsuleCollider::direction);
+            .Field("direction", &CapsuleCollider::direction)
+            .Range("radius", 0, kMaxColliderSize)
+            .Range("height", 0, kMaxColliderSize)
+            .Range("direction", 0, 2);
     }
     if (!registry.Contains("MeshCollider")) {
         registry.Register<MeshCollider>("MeshCollider")

@@ -358,7 +358,7 @@ bool RayPrimitive(const btCollisionShape& shape, const btTransform& pose, const 
 class RayWalker final : public btBroadphaseRayCallback {
 public:
     RayWalker(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
-        : from_(btQuaternion::getIdentity(), from), to_(btQuaternion::getIdentity(), to), result_(result) {
+        : from_(from), to_(to), result_(result) {
         dir_ = to - from;
         length_ = dir_.length();
         dir_ /= length_;
@@ -373,30 +373,47 @@ public:
 
     bool process(const btBroadphaseProxy* proxy) override {
         if (result_.m_closestHitFraction == btScalar(0)) return false;
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         // Bullet's filter takes a non-const proxy but only reads it.
-        if (!result_.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+        if (result_.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) Test(proxy);
+        return true;
+    }
+
+    // A gathered object, already filtered: tested when the ray meets its bounds, by the very test
+    // that the broadphase's walk gives its leaves, so that exactly the same objects are tested.
+    bool ProcessGathered(const btBroadphaseProxy* proxy) {
+        if (result_.m_closestHitFraction == btScalar(0)) return false;
+        const btDbvtVolume& volume = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+        btScalar tmin = 1;
+        if (btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, tmin, 0, m_lambda_max)) Test(proxy);
+        return true;
+    }
+
+    // The exact test of one object met along the ray.
+    void Test(const btBroadphaseProxy* proxy) {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const btCollisionShape& shape = *object->getCollisionShape();
         const btTransform& pose = object->getWorldTransform();
         bool hit = false;
         btScalar t;
         btVector3 normal;
-        if (RayPrimitive(shape, pose, from_.getOrigin(), dir_, length_, hit, t, normal)) {
+        if (RayPrimitive(shape, pose, from_, dir_, length_, hit, t, normal)) {
             if (hit) Report(object, -1, t, normal);
         } else if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
             const auto& compound = static_cast<const btCompoundShape&>(shape);
             for (int i = 0; i < compound.getNumChildShapes(); ++i) {
                 const btTransform childPose = pose * compound.getChildTransform(i);
-                if (RayPrimitive(*compound.getChildShape(i), childPose, from_.getOrigin(), dir_, length_, hit,
-                                 t, normal) &&
+                if (RayPrimitive(*compound.getChildShape(i), childPose, from_, dir_, length_, hit, t,
+                                 normal) &&
                     hit)
                     Report(object, i, t, normal);
             }
         } else {
-            btCollisionWorld::rayTestSingle(from_, to_, const_cast<btCollisionObject*>(object), &shape, pose,
+            const btTransform from(btQuaternion::getIdentity(), from_);
+            const btTransform to(btQuaternion::getIdentity(), to_);
+            btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), &shape, pose,
                                             result_);
         }
-        return true;
     }
 
 private:
@@ -410,8 +427,8 @@ private:
         result_.addSingleResult(r, true);
     }
 
-    btTransform from_;
-    btTransform to_;
+    btVector3 from_;
+    btVector3 to_;
     btVector3 dir_;
     btScalar length_;
     btCollisionWorld::RayResultCallback& result_;
@@ -422,6 +439,29 @@ void CastRay(btBroadphaseInterface& broadphase, const btVector3& from, const btV
     RayWalker walker(from, to, result);
     broadphase.rayTest(from, to, walker);
 }
+
+// The same ray against gathered objects only: the same tests, without the tree walk.
+void CastRay(const std::vector<const btBroadphaseProxy*>& proxies, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result) {
+    RayWalker walker(from, to, result);
+    for (const btBroadphaseProxy* proxy : proxies)
+        if (!walker.ProcessGathered(proxy)) break;
+}
+
+// Collects the objects whose bounds meet a box and that a ray with this filter would test.
+class BoxGatherer final : public btBroadphaseAabbCallback {
+public:
+    BoxGatherer(const RayFilter& filter, std::vector<const btBroadphaseProxy*>& out)
+        : filter_(filter), out_(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (filter_.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) out_.push_back(proxy);
+        return true;
+    }
+
+private:
+    const RayFilter& filter_;
+    std::vector<const btBroadphaseProxy*>& out_;
+};
 
 enum class TriggerCall { Enter, Stay, Exit };
 
@@ -465,6 +505,9 @@ struct PhysicsWorld::Impl {
     bool attachmentsDirty = false;
     bool queryDirty = true;
     std::int64_t syncedFrame = -1;
+    // Changes whenever objects may have left Bullet's world or moved, so that a gathered ColliderSet
+    // can tell it is out of date.
+    std::uint64_t stamp = 1;
 
     std::vector<Overlap> overlaps;  // as of the last step, sorted
     std::vector<Overlap> current;
@@ -493,12 +536,14 @@ struct PhysicsWorld::Impl {
     }
 
     void RemoveObject(ColliderEntry& e) {
+        ++stamp;
         if (e.inWorld) world.removeRigidBody(e.object.get());
         e.inWorld = false;
     }
 
     // Takes the body out of the world before its compound changes; it is rebuilt at the next sync.
     void DetachBody(BodyEntry& b) {
+        ++stamp;
         if (b.inWorld) world.removeRigidBody(b.body.get());
         b.inWorld = false;
         b.dirty = true;
@@ -889,6 +934,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Sync(bool forStep) {
+        ++stamp;
         if (attachmentsDirty) ResolveAttachments();
         for (auto& e : colliders) PollCollider(*e);
         for (auto& b : bodies) PollBody(*b);
@@ -1131,17 +1177,20 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     return (impl_->collideMasks[static_cast<std::size_t>(a)] & (1u << b)) == 0;
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                float maxDistance, int layerMask, bool hitTriggers) {
+namespace {
+
+// The nearest hit of one ray; `cast` walks the candidates (the world's tree, or a gathered set).
+template <class Cast>
+std::optional<RaycastHit> NearestHit(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                     std::uint32_t layerMask, bool hitTriggers, Cast&& cast) {
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0)) return std::nullopt;
     const glm::vec3 unit = direction / length;
-    const float distance = std::min(maxDistance, kMaxRayDistance);
-    impl_->PrepareQuery();
+    const float distance = std::min(maxDistance, PhysicsWorld::kMaxRayDistance);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + unit * distance);
-    NearestRay ray(static_cast<std::uint32_t>(layerMask), hitTriggers, ToBt(unit));
-    CastRay(impl_->broadphase, from, to, ray);
+    NearestRay ray(layerMask, hitTriggers, ToBt(unit));
+    cast(from, to, ray);
     if (ray.hit == nullptr) return std::nullopt;
     RaycastHit hit;
     hit.distance = ray.m_closestHitFraction * distance;
@@ -1150,6 +1199,43 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     hit.collider = ray.hit->collider;
     hit.object = &hit.collider->GetGameObject();
     return hit;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, int layerMask, bool hitTriggers) {
+    impl_->PrepareQuery();
+    return NearestHit(origin, direction, maxDistance, static_cast<std::uint32_t>(layerMask), hitTriggers,
+                      [&](const btVector3& from, const btVector3& to, NearestRay& ray) {
+                          CastRay(impl_->broadphase, from, to, ray);
+                      });
+}
+
+void PhysicsWorld::GatherColliders(const glm::vec3& min, const glm::vec3& max, ColliderSet& out,
+                                   int layerMask, bool hitTriggers) {
+    impl_->PrepareQuery();
+    out.proxies_.clear();
+    out.layerMask_ = static_cast<std::uint32_t>(layerMask);
+    out.hitTriggers_ = hitTriggers;
+    out.worldStamp_ = impl_->stamp;
+    const NearestRay filter(out.layerMask_, hitTriggers, btVector3(0, 0, 1));
+    BoxGatherer gatherer(filter, out.proxies_);
+    impl_->broadphase.aabbTest(ToBt(min), ToBt(max), gatherer);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const ColliderSet& set, const glm::vec3& origin,
+                                                const glm::vec3& direction, float maxDistance) {
+    // A set from before the world last changed may name objects that are gone, or miss new ones.
+    const Impl& m = *impl_;
+    const bool fresh =
+        set.worldStamp_ == m.stamp && !m.queryDirty && m.syncedFrame == m.engine.GetClock().FrameCount();
+    if (!fresh)
+        return Raycast(origin, direction, maxDistance, static_cast<int>(set.layerMask_), set.hitTriggers_);
+    return NearestHit(origin, direction, maxDistance, set.layerMask_, set.hitTriggers_,
+                      [&](const btVector3& from, const btVector3& to, NearestRay& ray) {
+                          CastRay(set.proxies_, from, to, ray);
+                      });
 }
 
 int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/object/EngineSystem.hpp"
+#include "engine/physics/ColliderSet.hpp"
 #include "engine/physics/RaycastHit.hpp"
 
 class btDiscreteDynamicsWorld;
@@ -65,6 +66,15 @@ public:
     std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                       float maxDistance = kMaxRayDistance,
                                       int layerMask = kDefaultRaycastLayers, bool hitTriggers = true);
+    // One query for many rays: gathers into `out` the colliders on layerMask whose bounds meet the box
+    // from `min` to `max`. A ray that stays inside the box then hits, against the set, exactly what
+    // the world's Raycast hits, for a fraction of the cost.
+    void GatherColliders(const glm::vec3& min, const glm::vec3& max, ColliderSet& out,
+                         int layerMask = kDefaultRaycastLayers, bool hitTriggers = true);
+    // Raycast against the colliders of `set`, with the set's mask. A set gathered before the world
+    // last changed is not trusted: the ray then goes to the world.
+    std::optional<RaycastHit> Raycast(const ColliderSet& set, const glm::vec3& origin,
+                                      const glm::vec3& direction, float maxDistance);
     // Every collider the ray crosses (its nearest hit each), nearest first, written over `out` (whose
     // storage is reused). Returns the number of hits.
     int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

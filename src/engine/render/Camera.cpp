@@ -10,17 +10,23 @@
 #include "engine/object/Engine.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/object/Transform.hpp"
+#include "engine/render/CameraRegistry.hpp"
 #include "engine/ui/Screen.hpp"
 
 namespace bw {
 
 float Camera::Aspect() const {
     const Screen& screen = Screen::Of(Engine::Current());
-    return screen.Height() > 0 ? static_cast<float>(screen.Width()) / static_cast<float>(screen.Height()) : 1.0f;
+    return screen.Height() > 0 ? static_cast<float>(screen.Width()) / static_cast<float>(screen.Height())
+                               : 1.0f;
 }
 
-int Camera::PixelWidth() const { return Screen::Of(Engine::Current()).Width(); }
-int Camera::PixelHeight() const { return Screen::Of(Engine::Current()).Height(); }
+int Camera::PixelWidth() const {
+    return Screen::Of(Engine::Current()).Width();
+}
+int Camera::PixelHeight() const {
+    return Screen::Of(Engine::Current()).Height();
+}
 
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& t = GetTransform();
@@ -46,12 +52,44 @@ float Camera::VerticalFromHorizontalFov(float horizontalDegrees, float aspect) {
     return glm::degrees(2.0f * std::atan(std::tan(half) / aspect));
 }
 
+Camera::~Camera() {
+    if (registry_ != nullptr) registry_->Remove(*this);
+}
+
+void Camera::Attached() {
+    registry_ = &CameraRegistry::Of(GetGameObject().GetEngine());
+    registry_->Add(*this);
+}
+
+// What a search of the scene's objects would find: live, active and enabled.
+bool Camera::CountsForMain() const {
+    const GameObject& object = GetGameObject();
+    return !IsDestroyRequested() && !object.IsDestroyRequested() && IsActiveAndEnabled();
+}
+
 Camera* Camera::Main(Engine& engine) {
+    const CameraRegistry* registry = engine.FindSystem<CameraRegistry>();
+    if (registry == nullptr) return nullptr;
+    Camera* only = nullptr;
+    int candidates = 0;
+    for (Camera* camera : registry->Cameras()) {
+        if (!camera->CountsForMain()) continue;
+        only = camera;
+        ++candidates;
+    }
+    // A level has one camera. With several, which is first depends on scene order, so search it.
+    if (candidates <= 1) return only;
     Camera* first = nullptr;
-    for (Camera* camera : engine.FindObjectsOfType<Camera>()) {
-        if (!camera->IsActiveAndEnabled()) continue;
-        if (camera->CompareTag("MainCamera")) return camera;
-        if (first == nullptr) first = camera;
+    for (const Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
+        for (const auto& object : scene->Objects()) {
+            if (!object->ActiveInHierarchy() || object->IsDestroyRequested()) continue;
+            for (const auto& component : object->Components()) {
+                auto* camera = dynamic_cast<Camera*>(component.get());
+                if (camera == nullptr || !camera->CountsForMain()) continue;
+                if (camera->CompareTag("MainCamera")) return camera;
+                if (first == nullptr) first = camera;
+            }
+        }
     }
     return first;
 }

@@ -8,6 +8,7 @@
 
 namespace bw {
 
+class CameraRegistry;
 class ComponentRegistry;
 class Engine;
 
@@ -15,6 +16,8 @@ class Engine;
 // (+Z), with a vertical field of view in degrees. The screen gives the aspect and pixel size.
 class Camera final : public Behaviour {
 public:
+    ~Camera() override;
+
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -42,6 +45,12 @@ public:
     static Camera* Main(Engine& engine);
 
     static void Register(ComponentRegistry& registry);
+
+private:
+    void Attached() override;
+    bool CountsForMain() const;
+
+    CameraRegistry* registry_ = nullptr;  // the engine's list this camera is on
 };
 
 }  // namespace bw

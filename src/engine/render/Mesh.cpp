@@ -20,16 +20,38 @@ void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
     ++version_;
 }
 
-void Mesh::SetTriangles(std::vector<int> triangles) {
+void Mesh::AssignVertices(std::span<const glm::vec3> vertices) {
+    vertices_.assign(vertices.begin(), vertices.end());
+    normals_.clear();
+    ++version_;
+}
+
+void Mesh::Reserve(std::size_t vertices, std::size_t indices) {
+    vertices_.reserve(vertices);
+    normals_.reserve(vertices);
+    triangles_.reserve(indices);
+}
+
+void Mesh::CheckTriangles(std::span<const int> triangles) const {
     if (triangles.size() % 3 != 0)
-        throw std::invalid_argument("mesh \"" + name + "\": triangle index count " + std::to_string(triangles.size()) +
-                                    " is not a multiple of 3");
+        throw std::invalid_argument("mesh \"" + name + "\": triangle index count " +
+                                    std::to_string(triangles.size()) + " is not a multiple of 3");
     for (int index : triangles) {
         if (index < 0 || static_cast<std::size_t>(index) >= vertices_.size())
             throw std::invalid_argument("mesh \"" + name + "\": triangle index " + std::to_string(index) +
                                         " is outside its " + std::to_string(vertices_.size()) + " vertices");
     }
+}
+
+void Mesh::SetTriangles(std::vector<int> triangles) {
+    CheckTriangles(triangles);
     triangles_ = std::move(triangles);
+    ++version_;
+}
+
+void Mesh::AssignTriangles(std::span<const int> triangles) {
+    CheckTriangles(triangles);
+    triangles_.assign(triangles.begin(), triangles.end());
     ++version_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,19 @@ public:
     // Throws std::invalid_argument when the count is not a multiple of three or an index is
     // outside the vertices.
     void SetTriangles(std::vector<int> triangles);
+    // The same, copying over the current contents: their storage is kept, so a mesh rebuilt every
+    // frame (a vision cone) allocates nothing once it has been as big.
+    void AssignVertices(std::span<const glm::vec3> vertices);
+    void AssignTriangles(std::span<const int> triangles);
+    // Room for this many vertices and triangle indices, so that rebuilds up to that size allocate
+    // nothing.
+    void Reserve(std::size_t vertices, std::size_t indices);
     // Per-vertex normals averaged from the faces that use each vertex.
     void RecalculateNormals();
 
 private:
+    void CheckTriangles(std::span<const int> triangles) const;
+
     std::vector<glm::vec3> vertices_;
     std::vector<int> triangles_;
     std::vector<glm::vec3> normals_;

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "engine/scene/FieldCodec.hpp"
 #include "engine/scene/ObjectListReader.hpp"
 #include "engine/scene/SceneFile.hpp"
+#include "engine/util/TextFile.hpp"
 
 namespace fs = std::filesystem;
 
@@ -20,12 +19,11 @@ namespace {
 std::optional<std::string> ReadFile(const fs::path& path) {
     std::error_code error;
     if (!fs::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    try {
+        return TextFile::Read(path);
+    } catch (const TextFile::Error& e) {
+        throw SceneLoadError(e.what());
+    }
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix) {

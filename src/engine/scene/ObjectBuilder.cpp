@@ -8,6 +8,7 @@
 #include "engine/scene/FieldContext.hpp"
 #include "engine/scene/FieldInfo.hpp"
 #include "engine/scene/Template.hpp"
+#include "engine/scene/TemplateOverrides.hpp"
 
 namespace bw {
 
@@ -50,6 +51,7 @@ std::vector<GameObject*> ObjectBuilder::Build(Engine& engine, const ObjectList& 
     const FieldContext context(list, created);
     for (std::size_t i = 0; i < count; ++i) {
         const ObjectDescription& d = list.objects[i];
+        if (!d.overrides.empty()) TemplateOverrides::Apply(d.overrides, *created[i], context);
         for (std::size_t j = 0; j < d.components.size(); ++j) {
             const ComponentDescription& c = d.components[j];
             for (const auto& [field, value] : c.fields) field->apply(*components[i][j], value, context);

@@ -22,6 +22,15 @@ struct ComponentDescription {
     std::optional<bool> enabled;  // behaviours only
 };
 
+// Field values a template instance gives for one component of its copy.
+struct ComponentOverride {
+    std::string key;   // as written: "Type" or "Child/Path:Type"
+    std::string path;  // transform path below the copy's root, empty for the root
+    const ComponentType* type = nullptr;
+    std::vector<std::pair<const FieldInfo*, nlohmann::ordered_json>> fields;
+    std::optional<bool> enabled;  // behaviours only
+};
+
 // An object as a file describes it, already checked. Settings the file leaves out are empty and keep
 // the object's defaults (or, on a template instance, the template root's own values).
 struct ObjectDescription {
@@ -38,6 +47,7 @@ struct ObjectDescription {
     // Set when the object is an instance of a template ("template": "#name"); then it has no
     // components of its own.
     TemplateRef placed;
+    std::vector<ComponentOverride> overrides;  // template instances only
 };
 
 }  // namespace bw

@@ -20,6 +20,10 @@ struct ObjectList {
     std::unordered_map<std::string, std::size_t> ids;
     // Every template the file names in fields, so that building needs no lookups.
     std::map<std::string, TemplateRef, std::less<>> templates;
+    // What building the list makes, counting the objects of placed templates: the number of objects
+    // and the levels of the deepest parent chain (1 for roots only).
+    std::size_t builtCount = 0;
+    std::size_t builtDepth = 0;
 
     std::optional<std::size_t> Find(std::string_view id) const;
     // The description that holds the object's components: for a template instance, the template's

@@ -1,6 +1,7 @@
 #include "engine/scene/ObjectListReader.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/scene/FieldContext.hpp"
 #include "engine/scene/Template.hpp"
 #include "engine/scene/TemplateLibrary.hpp"
+#include "engine/scene/TemplateOverrides.hpp"
+#include "engine/util/StrictJson.hpp"
 
 namespace bw {
 
@@ -19,28 +22,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The parser's own detail text may hold raw bytes of a broken file; keep messages plain ASCII.
-std::string Printable(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
-    return text;
-}
-
-// "at line 2, column 7: syntax error ..." when the parser knows where, else ": what went wrong".
-std::string ParseErrorDetail(const std::string& what) {
-    const std::string marker = "parse error at ";
-    if (auto at = what.find(marker); at != std::string::npos)
-        return " at " + Printable(what.substr(at + marker.size()));
-    if (auto bracket = what.find("] ");
-        what.rfind("[json.exception.", 0) == 0 && bracket != std::string::npos)
-        return ": " + Printable(what.substr(bracket + 2));
-    return ": " + Printable(what);
-}
-
-constexpr int kMaxDepth = 64;
-
-constexpr std::string_view kObjectKeys[] = {"id",    "name",   "tag",    "layer",      "position", "rotation",
-                                            "scale", "parent", "active", "components", "template"};
+constexpr std::string_view kObjectKeys[] = {"id",       "name",       "tag",      "layer",
+                                            "position", "rotation",   "scale",    "parent",
+                                            "active",   "components", "template", "overrides"};
 
 std::string ObjectKeyList() {
     std::string out;
@@ -59,6 +43,61 @@ M ReadSetting(const Json& value, const FieldContext& context, const std::string&
 
 std::string IndexSite(std::size_t index) {
     return "objects[" + std::to_string(index) + "]";
+}
+
+// Finds parent cycles and measures what building makes, visiting each object once: the walk up from
+// an object stops at the first object already measured. Deep chains and huge expansions are refused
+// here, as the engine walks hierarchies recursively and builds every placed template in full.
+void CheckHierarchy(ObjectList& list, const std::string& label) {
+    const std::size_t count = list.objects.size();
+    constexpr std::size_t kUnseen = 0, kOnPath = SIZE_MAX;
+    std::vector<std::size_t> depth(count, kUnseen);  // levels from the root down to the object's tree bottom
+    std::vector<std::size_t> path;
+    for (std::size_t i = 0; i < count; ++i) {
+        path.clear();
+        std::size_t at = i;
+        // Up to a root or to an object measured before.
+        while (depth[at] == kUnseen) {
+            depth[at] = kOnPath;
+            path.push_back(at);
+            const int parent = list.objects[at].parent;
+            if (parent < 0) break;
+            at = static_cast<std::size_t>(parent);
+            if (depth[at] == kOnPath) {
+                std::string chain;
+                auto first = std::find(path.begin(), path.end(), at);
+                for (auto it = first; it != path.end(); ++it) chain += list.objects[*it].id + " -> ";
+                chain += list.objects[at].id;
+                ObjectListReader::Fail(label, ObjectListReader::ObjectSite(list.objects[at].id, "parent"),
+                                       "the parents form a cycle: " + chain);
+            }
+        }
+        // Back down, each object one level below its parent.
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            const ObjectDescription& d = list.objects[*it];
+            const std::size_t above = d.parent < 0 ? 0 : depth[static_cast<std::size_t>(d.parent)];
+            depth[*it] = above + 1;
+        }
+    }
+    std::size_t built = 0, deepest = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ObjectDescription& d = list.objects[i];
+        // A placed template adds its own levels below the object's place in this file.
+        const std::size_t levels = depth[i] + (d.placed ? d.placed->Objects().builtDepth - 1 : 0);
+        built += d.placed ? d.placed->Objects().builtCount : 1;
+        if (levels > ObjectListReader::kMaxHierarchyDepth)
+            ObjectListReader::Fail(label, ObjectListReader::ObjectSite(d.id, "parent"),
+                                   "the object is " + std::to_string(levels) + " levels deep; at most " +
+                                       std::to_string(ObjectListReader::kMaxHierarchyDepth) + " are allowed");
+        if (built > ObjectListReader::kMaxBuiltObjects)
+            ObjectListReader::Fail(label, ObjectListReader::ObjectSite(d.id),
+                                   "building the file would make more than " +
+                                       std::to_string(ObjectListReader::kMaxBuiltObjects) +
+                                       " objects (placed templates included)");
+        deepest = std::max(deepest, levels);
+    }
+    list.builtCount = built;
+    list.builtDepth = deepest;
 }
 
 }  // namespace
@@ -82,34 +121,15 @@ std::string ObjectListReader::FieldSite(std::string_view field) {
 }
 
 Json ObjectListReader::ParseText(std::string_view text, const std::string& label) {
-    std::vector<std::set<std::string>> open;  // keys seen in each JSON object being parsed
-    auto noteKeys = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-            case Json::parse_event_t::array_start:
-                // Copying and comparing JSON values recurses; no scene needs more than a few levels.
-                if (depth >= kMaxDepth)
-                    Fail(label, {},
-                         "malformed JSON: nested more than " + std::to_string(kMaxDepth) + " levels deep");
-                if (event == Json::parse_event_t::object_start) open.emplace_back();
-                break;
-            case Json::parse_event_t::object_end:
-                if (!open.empty()) open.pop_back();
-                break;
-            case Json::parse_event_t::key:
-                if (!open.empty() && !open.back().insert(parsed.get<std::string>()).second)
-                    Fail(label, {},
-                         "the key " + Quote(parsed.get<std::string>()) + " appears twice in one object");
-                break;
-            default:
-                break;
-        }
-        return true;
-    };
     try {
-        return Json::parse(text.begin(), text.end(), noteKeys);
-    } catch (const Json::exception& e) {
-        Fail(label, {}, "malformed JSON" + ParseErrorDetail(e.what()));
+        return StrictJson::Parse(text);
+    } catch (const StrictJson::Error& e) {
+        const std::string what = e.what();
+        if (e.RepeatedKey()) Fail(label, {}, what);
+        const std::string marker = "parse error at ";
+        Fail(label, {},
+             "malformed JSON" +
+                 (what.rfind(marker, 0) == 0 ? " at " + what.substr(marker.size()) : ": " + what));
     }
 }
 
@@ -132,6 +152,7 @@ ObjectList ObjectListReader::Read(const Json& objects, const std::string& label,
     list.objects.reserve(count);
     const FieldContext context(list, templates);
     std::vector<const Json*> parents(count, nullptr);
+    std::vector<const Json*> overrides(count, nullptr);
 
     // Everything but references between objects, which may point forward.
     for (std::size_t i = 0; i < count; ++i) {
@@ -185,6 +206,8 @@ ObjectList ObjectListReader::Read(const Json& objects, const std::string& label,
                 d.active = ReadSetting<bool>(value, context, label, site);
             } else if (key == "parent") {
                 parents[i] = &value;
+            } else if (key == "overrides") {
+                overrides[i] = &value;
             } else if (key == "components") {
                 if (d.placed) Fail(label, site, "not allowed on a template instance");
                 if (!value.is_array()) Fail(label, site, "expected an array, got " + JsonKind(value));
@@ -232,21 +255,13 @@ ObjectList ObjectListReader::Read(const Json& objects, const std::string& label,
         list.objects[i].parent =
             static_cast<int>(*list.Find(parents[i]->get_ref<const std::string&>().substr(1)));
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        // Walk up at most `count` steps: coming back to i means i is on a cycle.
-        int at = list.objects[i].parent;
-        std::string chain = list.objects[i].id;
-        for (std::size_t steps = 0; at >= 0 && steps < count; ++steps) {
-            const ObjectDescription& up = list.objects[static_cast<std::size_t>(at)];
-            chain += " -> " + up.id;
-            if (static_cast<std::size_t>(at) == i)
-                Fail(label, ObjectSite(list.objects[i].id, "parent"), "the parents form a cycle: " + chain);
-            at = up.parent;
-        }
-    }
+    CheckHierarchy(list, label);
 
     // Field values last: they may name any object of the file and need its components.
     for (std::size_t i = 0; i < count; ++i) {
+        if (overrides[i] != nullptr)
+            list.objects[i].overrides =
+                TemplateOverrides::Read(*overrides[i], list.objects[i], list, context);
         const ObjectDescription& d = list.objects[i];
         for (const ComponentDescription& c : d.components) {
             for (const auto& [field, value] : c.fields)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ class TemplateLibrary;
 // the field.
 class ObjectListReader {
 public:
+    // The engine walks object trees recursively, and each placed template is built in full.
+    static constexpr std::size_t kMaxHierarchyDepth = 256;
+    static constexpr std::size_t kMaxBuiltObjects = std::size_t{1} << 20;
+
     // Parses JSON text. Syntax errors give the line and column; a key given twice in one JSON object
     // is an error too, as one of the two values would be silently lost.
     static nlohmann::ordered_json ParseText(std::string_view text, const std::string& label);

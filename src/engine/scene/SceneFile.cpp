@@ -3,6 +3,8 @@
 #include <cassert>
 #include <climits>
 
+#include <fmt/format.h>
+
 #include "engine/object/Engine.hpp"
 #include "engine/scene/FieldCodec.hpp"
 #include "engine/scene/ObjectBuilder.hpp"
@@ -14,11 +16,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-float ReadPositive(const Json& value, const std::string& label, const std::string& key) {
-    if (!value.is_number() || !(value.get<double>() > 0) || value.get<double>() > 1e6)
+float ReadPositive(const Json& value, const std::string& label, const std::string& key, float most) {
+    if (!value.is_number() || !(value.get<double>() > 0) || value.get<double>() > most)
         ObjectListReader::Fail(
             label, ObjectListReader::FieldSite("navigation") + ", " + ObjectListReader::FieldSite(key),
-            "expected a positive number, got " + JsonText(value));
+            fmt::format("expected a positive number up to {}, got {}", most, JsonText(value)));
     return value.get<float>();
 }
 
@@ -50,9 +52,11 @@ std::shared_ptr<const SceneFile> SceneFile::Parse(std::string_view text, const s
             ObjectListReader::Fail(label, site, "expected an object, got " + JsonKind(*navigation));
         for (const auto& [key, value] : navigation->items()) {
             if (key == "agentRadius") {
-                scene->navigation_.agentRadius = ReadPositive(value, label, key);
+                scene->navigation_.agentRadius =
+                    ReadPositive(value, label, key, NavigationSettings::kMaxAgentRadius);
             } else if (key == "agentHeight") {
-                scene->navigation_.agentHeight = ReadPositive(value, label, key);
+                scene->navigation_.agentHeight =
+                    ReadPositive(value, label, key, NavigationSettings::kMaxAgentHeight);
             } else {
                 ObjectListReader::Fail(label, site,
                                        "unknown key " + ObjectListReader::Quote(key) +

@@ -26,6 +26,11 @@ TemplateLibrary::Lookup TemplateLibrary::Find(std::string_view name) {
         return {nullptr, "templates include each other: " + chain + std::string(name)};
     }
 
+    // Each level of placement is a level of recursion here and when building.
+    if (loading_.size() >= kMaxNesting)
+        return {nullptr, "templates placed inside each other more than " + std::to_string(kMaxNesting) +
+                             " deep (from " + loading_.front() + ")"};
+
     const std::string key(name);
     Source source = reader_(key);
     if (!source.text)

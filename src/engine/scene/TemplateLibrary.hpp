@@ -14,6 +14,8 @@ namespace bw {
 // Loads templates by name, checks them once and keeps them. Main thread only.
 class TemplateLibrary {
 public:
+    static constexpr std::size_t kMaxNesting = 64;
+
     // Where a template's text comes from: `label` names the file for messages; `text` is empty
     // when there is no such template.
     struct Source {

@@ -108,7 +108,17 @@ struct TweenManager::Node {
     }
 };
 
-TweenManager::TweenManager(const Clock* clock) : clock_(clock) {}
+// Effects start short sequences all the time (emote bubbles pop in and out): their item lists are
+// kept for the next ones, so that a steady game allocates none.
+struct TweenManager::SpareTimelines {
+    static constexpr std::size_t kMost = 64;
+    std::vector<std::vector<SequenceItem>> lists;
+};
+
+TweenManager::TweenManager(const Clock* clock)
+    : spareTimelines_(std::make_unique<SpareTimelines>()), clock_(clock) {
+    spareTimelines_->lists.reserve(SpareTimelines::kMost);
+}
 
 TweenManager::~TweenManager() = default;
 
@@ -174,9 +184,16 @@ void TweenManager::Retire(std::uint32_t index) {
 
 void TweenManager::Release(std::uint32_t index) {
     Node& n = At(index);
-    if (n.IsSequence())
-        for (const SequenceItem& item : n.Timeline().items)
+    if (n.IsSequence()) {
+        std::vector<SequenceItem>& items = n.Timeline().items;
+        for (const SequenceItem& item : items)
             if (item.child != kNone) Release(item.child);
+        auto& spare = spareTimelines_->lists;
+        if (spare.size() < SpareTimelines::kMost && items.capacity() > 0) {
+            items.clear();
+            spare.push_back(std::move(items));
+        }
+    }
     const std::uint32_t generation = n.generation;
     n = Node();
     n.generation = generation;
@@ -256,7 +273,11 @@ Tween TweenManager::Jump(Getter<glm::vec3> get, Setter<glm::vec3> set, const glm
 Sequence TweenManager::CreateSequence(Ref<Object> target) {
     const std::uint32_t index = Allocate();
     Node& n = At(index);
-    n.body.emplace<SequenceData>();
+    SequenceData& timeline = n.body.emplace<SequenceData>();
+    if (auto& spare = spareTimelines_->lists; !spare.empty()) {
+        timeline.items = std::move(spare.back());
+        spare.pop_back();
+    }
     n.ease = Ease::Linear;
     n.target = target;
     return Sequence(this, index, n.generation);

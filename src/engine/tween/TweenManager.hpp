@@ -139,6 +139,10 @@ private:
     void AddInterval(const Sequence& s, double seconds);
     void AddCallback(const Sequence& s, Placement placement, double time, std::function<void()> callback);
 
+    // Timelines of finished sequences, emptied, for new sequences to take over.
+    struct SpareTimelines;
+    std::unique_ptr<SpareTimelines> spareTimelines_;
+
     const Clock* clock_;
     std::vector<std::unique_ptr<Node[]>> chunks_;
     std::uint32_t size_ = 0;

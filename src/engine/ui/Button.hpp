@@ -20,6 +20,10 @@ namespace bw {
 class Button final : public Behaviour, public IPointerClickHandler {
 public:
     bool interactable = true;
+    // Reachable with the keys and the gamepad (see UiNavigation).
+    bool navigable = true;
+    // The control that Escape / back presses: a popup's decline or close button.
+    bool cancel = false;
     std::vector<ButtonBinding> onClickBindings;  // "onClick" in scene files
     Event<> onClick;
 

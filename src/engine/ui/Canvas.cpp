@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Screen.hpp"
 #include "engine/ui/UiEventSystem.hpp"
+#include "engine/ui/UiNavigation.hpp"
 
 namespace bw {
 
@@ -51,7 +52,10 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
 }
 
 void Canvas::OnEnable() {
-    GetGameObject().GetEngine().GetOrAddSystem<UiEventSystem>().AddCanvas(*this);
+    Engine& engine = GetGameObject().GetEngine();
+    engine.GetOrAddSystem<UiEventSystem>().AddCanvas(*this);
+    // Keys and the gamepad reach every canvas's controls; navigation runs after the pointer.
+    UiNavigation::Of(engine);
 }
 
 void Canvas::OnDisable() {

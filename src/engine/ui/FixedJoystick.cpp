@@ -9,6 +9,8 @@
 #include "engine/input/Input.hpp"
 #include "engine/log/DebugLog.hpp"
 #include "engine/object/Engine.hpp"
+#include "engine/object/GameObject.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 namespace bw {
@@ -66,6 +68,27 @@ void FixedJoystick::PlaceHandle(glm::vec2 deflection) {
 
 void FixedJoystick::LateUpdate() {
     if (!heldBy_) PlaceHandle(Deflection());
+    const bool hide =
+        hideWhileKeysDrive && !heldBy_ && Input::Of(GetGameObject().GetEngine()).KeysDriveLast();
+    if (hide != hidden_) SetHidden(hide);
+}
+
+void FixedJoystick::SetHidden(bool hide) {
+    hidden_ = hide;
+    // Made see-through rather than switched off, so that the first press on it still takes it.
+    for (Ref<RectTransform> part : {background, handle}) {
+        if (part.Get() == nullptr) continue;
+        Image* image = part->GetGameObject().GetComponent<Image>();
+        if (image == nullptr) continue;
+        const bool isHandle = part.Get() == handle.Get();
+        float& alpha = isHandle ? handleAlpha_ : backgroundAlpha_;
+        if (hide) {
+            alpha = image->color.a;
+            image->color.a = 0.0f;
+        } else {
+            image->color.a = alpha;
+        }
+    }
 }
 
 void FixedJoystick::OnDisable() {

@@ -37,12 +37,16 @@ public:
     bool snapY = false;
     Ref<RectTransform> background;  // this object's RectTransform when left empty
     Ref<RectTransform> handle;      // the first child's RectTransform when left empty
+    // While the keys or the gamepad moved the thief last, the stick is not drawn (it still takes a
+    // press); a press of the mouse or a finger shows it again.
+    bool hideWhileKeysDrive = true;
 
     float Horizontal() const;
     float Vertical() const;
     glm::vec2 Direction() const { return {Horizontal(), Vertical()}; }
     // Whether a pointer holds the stick.
     bool IsHeld() const { return heldBy_.has_value(); }
+    bool IsHidden() const { return hidden_; }
 
     void Awake() override;
     void LateUpdate() override;
@@ -58,9 +62,13 @@ private:
     glm::vec2 Shape(glm::vec2 raw) const;
     float Snap(float value, bool horizontal, glm::vec2 deflection) const;
     void PlaceHandle(glm::vec2 deflection);
+    void SetHidden(bool hide);
 
     std::optional<int> heldBy_;
     glm::vec2 pointerDeflection_{0.0f};
+    bool hidden_ = false;
+    float backgroundAlpha_ = 1.0f;
+    float handleAlpha_ = 1.0f;
 };
 
 }  // namespace bw

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasScaler.hpp"
 #include "engine/ui/FixedJoystick.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/OrientationLayout.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
@@ -21,6 +22,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("renderMode", &Canvas::renderMode);
     registry.Register<CanvasScaler>("CanvasScaler")
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
     registry.Register<RectTransform>("RectTransform")
         .Field("anchorMin", &RectTransform::anchorMin)
@@ -47,10 +49,13 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Operation("SetText", &Text::SetText);
     registry.Register<Button>("Button")
         .Field("interactable", &Button::interactable)
+        .Field("navigable", &Button::navigable)
+        .Field("cancel", &Button::cancel)
         .Field("onClick", &Button::onClickBindings)
         .Operation("Click", &Button::Click);
     registry.Register<Slider>("Slider")
         .Field("interactable", &Slider::interactable)
+        .Field("navigable", &Slider::navigable)
         .Field("minValue", &Slider::minValue)
         .Field("maxValue", &Slider::maxValue)
         .Field("wholeNumbers", &Slider::wholeNumbers)
@@ -59,6 +64,12 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("fillRect", &Slider::fillRect)
         .Field("handleRect", &Slider::handleRect)
         .Operation("SetValue", &Slider::SetValue);
+    registry.Register<OrientationLayout>("OrientationLayout")
+        .Field("landscapeAnchorMin", &OrientationLayout::landscapeAnchorMin)
+        .Field("landscapeAnchorMax", &OrientationLayout::landscapeAnchorMax)
+        .Field("landscapePivot", &OrientationLayout::landscapePivot)
+        .Field("landscapeAnchoredPosition", &OrientationLayout::landscapeAnchoredPosition)
+        .Field("landscapeSizeDelta", &OrientationLayout::landscapeSizeDelta);
     registry.Register<FixedJoystick>("FixedJoystick")
         .Field("handleRange", &FixedJoystick::handleRange)
         .Field("deadZone", &FixedJoystick::deadZone)
@@ -66,7 +77,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("snapX", &FixedJoystick::snapX)
         .Field("snapY", &FixedJoystick::snapY)
         .Field("background", &FixedJoystick::background)
-        .Field("handle", &FixedJoystick::handle);
+        .Field("handle", &FixedJoystick::handle)
+        .Field("hideWhileKeysDrive", &FixedJoystick::hideWhileKeysDrive);
 }
 
 }  // namespace bw

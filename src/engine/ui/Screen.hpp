@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include <glm/vec2.hpp>
 
 #include "engine/object/EngineSystem.hpp"
@@ -31,10 +34,20 @@ public:
     void SetSize(int width, int height);
     void SetDpi(float dpi);
 
+    // Whether the game fills the display. The front end reports it; the game asks for a change
+    // with RequestFullscreen, which the front end takes (TakeFullscreenRequest) and carries out
+    // where it can. Headless runs only remember the wish.
+    bool Fullscreen() const { return fullscreen_; }
+    void SetFullscreen(bool fullscreen) { fullscreen_ = fullscreen; }
+    void RequestFullscreen(bool fullscreen) { fullscreenRequest_ = fullscreen; }
+    std::optional<bool> TakeFullscreenRequest() { return std::exchange(fullscreenRequest_, std::nullopt); }
+
 private:
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;
     float dpi_ = kDefaultDpi;
+    bool fullscreen_ = false;
+    std::optional<bool> fullscreenRequest_;
 };
 
 }  // namespace bw

@@ -24,6 +24,9 @@ public:
     float maxValue = 1.0f;
     bool wholeNumbers = false;
     bool interactable = true;
+    // Reachable with the keys and the gamepad; left and right then step the value by a tenth of
+    // the range (by 1 with wholeNumbers).
+    bool navigable = true;
     Direction direction = Direction::LeftToRight;
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;

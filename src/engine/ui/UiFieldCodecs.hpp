@@ -8,6 +8,7 @@
 #include "engine/scene/FieldCodec.hpp"
 #include "engine/ui/ButtonBinding.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasScaler.hpp"
 #include "engine/ui/FixedJoystick.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Slider.hpp"
@@ -86,6 +87,16 @@ inline constexpr std::array<std::pair<std::string_view, Canvas::RenderMode>, 2> 
     {"WorldSpace", Canvas::RenderMode::WorldSpace},
 }};
 
+inline constexpr std::array<std::pair<std::string_view, CanvasScaler::ScreenMatchMode>, 3>
+    kScreenMatchModeNames{{
+        {"MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight},
+        {"Expand", CanvasScaler::ScreenMatchMode::Expand},
+        {"Shrink", CanvasScaler::ScreenMatchMode::Shrink},
+    }};
+
+template <>
+struct FieldCodec<CanvasScaler::ScreenMatchMode>
+    : EnumFieldCodec<CanvasScaler::ScreenMatchMode, kScreenMatchModeNames> {};
 template <>
 struct FieldCodec<Canvas::RenderMode> : EnumFieldCodec<Canvas::RenderMode, kRenderModeNames> {};
 template <>

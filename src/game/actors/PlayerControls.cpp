@@ -228,6 +228,7 @@ void PlayerControls::Register(ComponentRegistry& registry) {
         .Field("smileController", &PlayerControls::smileController)
         .Field("pickupParticle", &PlayerControls::pickupParticle)
         .Field("moveSpeed", &PlayerControls::moveSpeed)
+        .Range("moveSpeed", 0, 100)
         .Field("coinPickUpSound", &PlayerControls::coinPickUpSound)
         .Field("chestPickUpSound", &PlayerControls::chestPickUpSound)
         .Field("keyPickUpSound", &PlayerControls::keyPickUpSound)

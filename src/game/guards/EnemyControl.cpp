@@ -22,6 +22,7 @@
 #include "game/guards/SmileController.hpp"
 #include "game/guards/ViewVisual.hpp"
 #include "game/level/SceneDirector.hpp"
+#include "game/progress/DailyRewards.hpp"
 
 namespace bw {
 
@@ -203,6 +204,9 @@ void EnemyControl::BackToToLastPatrolPoint() {
 }
 
 void EnemyControl::BackToPatrol() {
+    // A guard that chased the thief and gave up has been outwitted, once per chase (the return turn
+    // calls this on several frames).
+    if (status_.Is("backToLastPatrolPoint")) DailyRewards::MonsterKilled();
     ChangeStatus("walk");
     SetAgent(false);
     SetTravelling(true);
@@ -251,7 +255,9 @@ void EnemyControl::Update() {
         const NavMeshAgent* agent = navigationAgent.Get();
         const glm::vec3 destination = agent != nullptr ? agent->Destination() : lastPatrolPoint;
         const float stopping = agent != nullptr ? agent->stoppingDistance : 0.0f;
-        if (glm::distance(destination, here) <= stopping) {
+        // The agent halts at its stopping distance as near as floats allow, which may be a hair
+        // beyond it: without the slack the guard could stand there for the rest of the attempt.
+        if (glm::distance(destination, here) <= stopping + kArrivalSlack) {
             // The status stays until a turn completes, so a turn starts on every frame of the half
             // second and each of them ends in BackToPatrol.
             TransformTweens::Rotate(GetGameObject().GetEngine().Tweens(), GetTransform(),
@@ -352,6 +358,7 @@ void EnemyControl::Register(ComponentRegistry& registry) {
         .Field("seekingTime", &EnemyControl::seekingTime)
         .Field("helpRadius", &EnemyControl::helpRadius)
         .Field("runSpeed", &EnemyControl::runSpeed)
+        .Range("runSpeed", 0, 100)
         .Field("viewVisual", &EnemyControl::viewVisual)
         .Field("smileController", &EnemyControl::smileController)
         .Field("stepSound", &EnemyControl::stepSound)

@@ -46,6 +46,8 @@ public:
     static constexpr double kBackDelay = 1.0;
     static constexpr double kLookAtTime = 0.3;
     static constexpr double kSeekTurnTime = 0.5;
+    // How far past the agent's stopping distance still counts as back at the post.
+    static constexpr float kArrivalSlack = 0.01f;
     static constexpr double kSeekHoldTime = 2.0;
     static constexpr double kReturnTurnTime = 0.5;
     static constexpr float kFightDistance = 1.0f;

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
@@ -102,9 +104,10 @@ glm::vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) co
 ViewCastInfo FieldOfView::ViewCast(float globalAngle) {
     const glm::vec3 dir = DirFromAngle(globalAngle, true);
     const glm::vec3 origin = GetTransform().Position();
-    if (auto hit =
-            PhysicsWorld::Of(GetGameObject().GetEngine()).Raycast(origin, dir, viewRadius, obstacleMask))
-        return {true, hit->point, hit->distance, globalAngle};
+    PhysicsWorld& physics = PhysicsWorld::Of(GetGameObject().GetEngine());
+    const auto hit = castGathered_ ? physics.Raycast(obstacles_, origin, dir, viewRadius)
+                                   : physics.Raycast(origin, dir, viewRadius, obstacleMask);
+    if (hit) return {true, hit->point, hit->distance, globalAngle};
     return {false, origin + dir * viewRadius, viewRadius, globalAngle};
 }
 
@@ -129,13 +132,63 @@ EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCas
     return {minPoint, maxPoint};
 }
 
+std::pair<glm::vec3, glm::vec3> FieldOfView::SectorBounds(float yaw) const {
+    // A degree more on each side and a centimetre all round, for the rounding of the rays' angles
+    // and ends.
+    constexpr float kSlackDegrees = 1.0f;
+    constexpr float kMargin = 0.01f;
+    const float from = yaw - viewAngle / 2 - kSlackDegrees;
+    const float to = yaw + viewAngle / 2 + kSlackDegrees;
+    glm::vec3 low(0.0f), high(0.0f);  // the guard's own position is a corner of the sector
+    const auto include = [&](float angle) {
+        const glm::vec3 p = DirFromAngle(angle, true) * viewRadius;
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    };
+    if (!(to - from < 360.0f)) {
+        include(0);
+        include(90);
+        include(180);
+        include(270);
+    } else {
+        include(from);
+        include(to);
+        // The arc reaches furthest along an axis where it crosses that axis's direction.
+        for (float axis = std::ceil(from / 90.0f) * 90.0f; axis <= to; axis += 90.0f) include(axis);
+    }
+    const glm::vec3 margin(kMargin);
+    return {low - margin, high + margin};
+}
+
 void FieldOfView::DrawFieldOfView() {
     const int stepCount = StepCount(viewAngle, meshResolution);
     // The scene check rejects such cones; one changed at run time simply shows nothing.
     if (stepCount < 1 || viewMesh == nullptr) return;
     const float stepAngle = viewAngle / static_cast<float>(stepCount);
-    const float yaw = GetTransform().EulerAngles().y;
+    const Transform& self = GetTransform();
+    const float yaw = self.EulerAngles().y;
 
+    // Every ray and edge probe of the fan stays in the flat sector it sweeps, so one query of the
+    // world for the sector's bounds finds every wall that can stop them.
+    const glm::vec3 origin = self.Position();
+    const auto [low, high] = SectorBounds(yaw);
+    PhysicsWorld::Of(GetGameObject().GetEngine())
+        .GatherColliders(origin + low, origin + high, obstacles_, obstacleMask);
+    castGathered_ = true;
+    struct Ungather {
+        bool& flag;
+        ~Ungather() { flag = false; }
+    } ungather{castGathered_};
+
+    // A fan has stepCount + 1 rays and at most two edge points between neighbours: room for the
+    // largest one up front, so that a guard walking into a busier view allocates nothing.
+    const auto mostPoints = static_cast<std::size_t>(stepCount) * 3 + 1;
+    if (viewPoints_.capacity() < mostPoints) {
+        viewPoints_.reserve(mostPoints);
+        vertices_.reserve(mostPoints + 1);
+        triangles_.reserve((mostPoints - 1) * 3);
+        viewMesh->Reserve(mostPoints + 1, (mostPoints - 1) * 3);
+    }
     viewPoints_.clear();
     ViewCastInfo old;
     for (int i = 0; i <= stepCount; ++i) {
@@ -153,21 +206,41 @@ void FieldOfView::DrawFieldOfView() {
         old = cast;
     }
 
-    const Transform& self = GetTransform();
+    castGathered_ = false;
+
+    // Rebuilt in place: the buffers here and in the mesh keep their storage from frame to frame.
     const std::size_t vertexCount = viewPoints_.size() + 1;
-    std::vector<glm::vec3> vertices(vertexCount);
-    std::vector<int> triangles((vertexCount - 2) * 3);
-    vertices[0] = glm::vec3(0.0f);
-    for (std::size_t k = 0; k < viewPoints_.size(); ++k)
-        vertices[k + 1] = self.InverseTransformPoint(viewPoints_[k]);
-    for (std::size_t k = 0; k + 2 < vertexCount; ++k) {
-        triangles[k * 3] = 0;
-        triangles[k * 3 + 1] = static_cast<int>(k + 1);
-        triangles[k * 3 + 2] = static_cast<int>(k + 2);
+    vertices_.resize(vertexCount);
+    vertices_[0] = glm::vec3(0.0f);
+    if (self.Parent() == nullptr) {
+        // The guard's inverse rotation once for the whole fan; the same arithmetic as
+        // InverseTransformPoint, so the same vertices.
+        const glm::quat inverse = glm::inverse(self.LocalRotation());
+        const glm::vec3 position = self.LocalPosition();
+        const glm::vec3 scale = self.LocalScale();
+        for (std::size_t k = 0; k < viewPoints_.size(); ++k) {
+            const glm::vec3 unrotated = inverse * (viewPoints_[k] - position);
+            vertices_[k + 1] =
+                glm::vec3(scale.x != 0 ? unrotated.x / scale.x : 0, scale.y != 0 ? unrotated.y / scale.y : 0,
+                          scale.z != 0 ? unrotated.z / scale.z : 0);
+        }
+    } else {
+        for (std::size_t k = 0; k < viewPoints_.size(); ++k)
+            vertices_[k + 1] = self.InverseTransformPoint(viewPoints_[k]);
+    }
+    // A fan's triangles depend on its size only.
+    const std::size_t indexCount = (vertexCount - 2) * 3;
+    if (triangles_.size() != indexCount) {
+        triangles_.resize(indexCount);
+        for (std::size_t k = 0; k + 2 < vertexCount; ++k) {
+            triangles_[k * 3] = 0;
+            triangles_[k * 3 + 1] = static_cast<int>(k + 1);
+            triangles_[k * 3 + 2] = static_cast<int>(k + 2);
+        }
     }
     viewMesh->Clear();
-    viewMesh->SetVertices(std::move(vertices));
-    viewMesh->SetTriangles(std::move(triangles));
+    viewMesh->AssignVertices(vertices_);
+    viewMesh->AssignTriangles(triangles_);
     viewMesh->RecalculateNormals();
 }
 
@@ -182,6 +255,9 @@ void FieldOfView::Register(ComponentRegistry& registry) {
         .Field("edgeResolveIterations", &FieldOfView::edgeResolveIterations)
         .Field("edgeDstThreshold", &FieldOfView::edgeDstThreshold)
         .Field("viewMeshFilter", &FieldOfView::viewMeshFilter)
+        // Each step and each edge iteration is a ray cast, every frame.
+        .Range("meshResolution", 0, 10)
+        .Range("edgeResolveIterations", 0, 16)
         .CheckFields([](const ComponentDescription& c) -> FieldsError {
             const float angle = NumberField(c, "viewAngle");
             const float resolution = NumberField(c, "meshResolution");

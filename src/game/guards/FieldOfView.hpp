@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/object/Behaviour.hpp"
 #include "engine/object/Ref.hpp"
+#include "engine/physics/ColliderSet.hpp"
 #include "engine/physics/RaycastHit.hpp"
 #include "game/guards/EdgeInfo.hpp"
 #include "game/guards/ViewCastInfo.hpp"
@@ -59,9 +61,17 @@ public:
     static void Register(ComponentRegistry& registry);
 
 private:
+    // The box, around the guard's position, of the flat sector its fan sweeps at `yaw`.
+    std::pair<glm::vec3, glm::vec3> SectorBounds(float yaw) const;
+
     // Reused from frame to frame, so that a frame's rays allocate nothing once warmed up.
     std::vector<RaycastHit> hits_;
     std::vector<glm::vec3> viewPoints_;
+    std::vector<glm::vec3> vertices_;
+    std::vector<int> triangles_;
+    // The walls within reach of the fan, gathered once per DrawFieldOfView for all its rays.
+    ColliderSet obstacles_;
+    bool castGathered_ = false;  // ViewCast tests only `obstacles_` (inside DrawFieldOfView)
 };
 
 }  // namespace bw

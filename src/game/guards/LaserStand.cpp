@@ -116,7 +116,8 @@ void LaserStand::Switch() {
         nextPreEnableParticle = nextEnable - kWarningLead;
         lineSize = originLineSize;
         PlaySound(turnOnSound);
-        TraceHook::Emit("laser_switch", {{"object", GetGameObject().Name()}, {"on", false}});
+        if (TraceHook::Listening())
+            TraceHook::Emit("laser_switch", {{"object", GetGameObject().Name()}, {"on", false}});
         tweens
             .To([this] { return lineSize; }, [this](const float& v) { SetWidth(v); }, 0.0f, kSwitchTime,
                 target)
@@ -130,7 +131,8 @@ void LaserStand::Switch() {
         nowEnablingDisabling = true;
         nextDisable = Time() + enableTime + kSwitchTime;
         PlaySound(turnOffSound);
-        TraceHook::Emit("laser_switch", {{"object", GetGameObject().Name()}, {"on", true}});
+        if (TraceHook::Listening())
+            TraceHook::Emit("laser_switch", {{"object", GetGameObject().Name()}, {"on", true}});
         tweens
             .To([this] { return lineSize; }, [this](const float& v) { SetWidth(v); }, originLineSize,
                 kSwitchTime, target)
@@ -172,8 +174,8 @@ void LaserStand::Beam() {
                 // After the level's end Alarm raises nothing, so there is nothing to write either.
                 const SceneDirector* director = sceneDirector.Get();
                 if (director == nullptr || !director->levelFinished)
-                    TraceHook::Emit("laser_alarm",
-                                    {{"object", GetGameObject().Name()}, {"by", box ? "MovingBox" : "Player"}});
+                    TraceHook::Emit("laser_alarm", {{"object", GetGameObject().Name()},
+                                                    {"by", box ? "MovingBox" : "Player"}});
                 Alarm();
             }
         }

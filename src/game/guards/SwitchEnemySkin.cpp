@@ -47,6 +47,8 @@ void SwitchEnemySkin::Register(ComponentRegistry& registry) {
     registry.Register<SwitchEnemySkin>("SwitchEnemySkin")
         .Field("maleBp", &SwitchEnemySkin::maleBp)
         .Field("skins", &SwitchEnemySkin::skins)
+        // A guard wears one of its skins from the start.
+        .MinItems("skins", 1)
         .Operation("SwitchSkin", &SwitchEnemySkin::SwitchSkin)
         .Operation("RebindAnim", &SwitchEnemySkin::RebindAnim);
 }

@@ -1,10 +1,15 @@
 #include "game/items/CharacterCatalogueFile.hpp"
 
 #include <array>
-#include <fstream>
-#include <sstream>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/util/StrictJson.hpp"
+#include "engine/util/TextFile.hpp"
 
 namespace bw {
 
@@ -30,9 +35,13 @@ const Json& Member(const Json& entry, std::string_view key, const std::string& w
     return *it;
 }
 
-std::int32_t ReadInt(const Json& entry, std::string_view key, const std::string& where) {
+// Ids index the skin list and prices are amounts: neither may be negative, and both must fit.
+std::int32_t ReadCount(const Json& entry, std::string_view key, const std::string& where) {
     const Json& v = Member(entry, key, where);
     if (!v.is_number_integer()) Fail(where, "\"" + std::string(key) + "\" must be a whole number");
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > INT32_MAX : v.get<std::int64_t>() < 0)
+        Fail(where,
+             "\"" + std::string(key) + "\" is " + v.dump() + "; expected 0 to " + std::to_string(INT32_MAX));
     return v.get<std::int32_t>();
 }
 
@@ -54,24 +63,29 @@ const std::filesystem::path& CharacterCatalogueFile::Folder() {
 
 CharacterList CharacterCatalogueFile::Load(std::string_view name) {
     const std::filesystem::path path = FolderSlot() / (std::string(name) + ".json");
-    std::ifstream in(path);
-    if (!in) throw CharacterCatalogueError(path.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    std::string text;
+    try {
+        text = TextFile::Read(path);
+    } catch (const TextFile::Error& e) {
+        throw CharacterCatalogueError(e.what());
+    }
+    return Parse(text, path.string());
 }
 
 CharacterList CharacterCatalogueFile::Parse(std::string_view text, const std::string& label) {
     Json root;
     try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+        root = StrictJson::Parse(text);
+    } catch (const StrictJson::Error& e) {
         Fail(label, std::string("not JSON: ") + e.what());
     }
     if (!root.is_object() || !root.contains("characters") || !root["characters"].is_array())
         Fail(label, "expected an object with a \"characters\" array");
     CharacterList out;
     const Json& list = root["characters"];
+    // The game always needs a character to play.
+    if (list.empty()) Fail(label, "\"characters\" is empty; the game needs at least the character with id 0");
+    std::unordered_map<std::int32_t, std::size_t> ids;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string where = label + ": characters[" + std::to_string(i) + "]";
         const Json& entry = list[i];
@@ -82,14 +96,19 @@ CharacterList CharacterCatalogueFile::Parse(std::string_view text, const std::st
             if (!known) Fail(where, "unknown member \"" + key + "\"");
         }
         CharacterDataScriptAble::Values values;
-        values.id = ReadInt(entry, "id", where);
+        values.id = ReadCount(entry, "id", where);
+        if (auto [at, fresh] = ids.emplace(values.id, i); !fresh)
+            Fail(where, "the id " + std::to_string(values.id) + " is used twice (first by characters[" +
+                            std::to_string(at->second) + "])");
         values.name = ReadText(entry, "name", where);
         values.gender = ReadText(entry, "gender", where);
         values.description = ReadText(entry, "description", where);
         values.avatar = ReadText(entry, "avatar", where);
-        values.priceGold = ReadInt(entry, "priceGold", where);
+        values.priceGold = ReadCount(entry, "priceGold", where);
         const Json& money = Member(entry, "priceMoney", where);
         if (!money.is_number()) Fail(where, "\"priceMoney\" must be a number");
+        if (!(money.get<double>() >= 0) || !std::isfinite(money.get<float>()))
+            Fail(where, "\"priceMoney\" is " + money.dump() + "; expected 0 or more");
         values.priceMoney = money.get<float>();
         const Json& premium = Member(entry, "isPremiumChar", where);
         if (!premium.is_boolean()) Fail(where, "\"isPremiumChar\" must be true or false");

@@ -6,7 +6,11 @@
 #include "game/level/SimpleMessagePopup.hpp"
 #include "game/level/UiKeysController.hpp"
 #include "game/ui/CanvasHelper.hpp"
+#include "game/ui/FrameRateReadout.hpp"
 #include "game/ui/InfoPopupCloseOnClick.hpp"
+#include "game/ui/PauseOverlay.hpp"
+#include "game/ui/SafePalette.hpp"
+#include "game/ui/SettingsScreen.hpp"
 
 namespace bw {
 
@@ -14,6 +18,10 @@ void RegisterLevelPopupComponents(ComponentRegistry& registry) {
     GetPremPopup::Register(registry);
     NoThanksButton::Register(registry);
     Pause::Register(registry);
+    PauseOverlay::Register(registry);
+    SettingsScreen::Register(registry);
+    FrameRateReadout::Register(registry);
+    SafePalette::Register(registry);
     SimpleMessagePopup::Register(registry);
     UiKeysController::Register(registry);
     CanvasHelper::Register(registry);

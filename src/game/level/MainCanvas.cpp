@@ -41,11 +41,13 @@ void MainCanvas::Update() {
 }
 
 void MainCanvas::RenderChestsText(int total, int current, bool /*needAnimation*/) {
-    chestsText->SetText(fmt::format("{}/{}", current, total));
+    if (Text* t = missing_.Need(chestsText.Get(), "chestsText", "the chest count"))
+        t->SetText(fmt::format("{}/{}", current, total));
 }
 
 void MainCanvas::RenderCoinsText(int total, int current, bool /*needAnimation*/) {
-    coinsText->SetText(fmt::format("{}/{}", current, total));
+    if (Text* t = missing_.Need(coinsText.Get(), "coinsText", "the coin count"))
+        t->SetText(fmt::format("{}/{}", current, total));
 }
 
 void MainCanvas::SetLevel(const std::string& levelName) {
@@ -59,6 +61,7 @@ void MainCanvas::GoldChanged() {
 void MainCanvas::ShowPrompt() {
     TweenManager& tweens = GetGameObject().GetEngine().Tweens();
     for (Image* image : {infinity.Get(), finger.Get()}) {
+        if (missing_.Need(image, "infinity or finger", "the steering prompt") == nullptr) continue;
         image->GetGameObject().SetActive(true);
         UiTweens::Color(tweens, *image, Color(1, 1, 1, 1), kPromptFade);
     }
@@ -66,6 +69,7 @@ void MainCanvas::ShowPrompt() {
 
 void MainCanvas::HidePrompt() {
     TweenManager& tweens = GetGameObject().GetEngine().Tweens();
+    if (!missing_.Need(infinity && finger, "infinity or finger", "the steering prompt")) return;
     UiTweens::Color(tweens, *infinity, Color(1, 1, 1, 0), kPromptFade);
     Ref<Image> inf = infinity, fin = finger;
     UiTweens::Color(tweens, *finger, Color(1, 1, 1, 0), kPromptFade).OnComplete([inf, fin] {

@@ -4,6 +4,7 @@
 
 #include "engine/object/Behaviour.hpp"
 #include "engine/object/Ref.hpp"
+#include "game/level/MissingPartLog.hpp"
 
 namespace bw {
 
@@ -39,6 +40,9 @@ public:
     void HidePrompt();
 
     static void Register(ComponentRegistry& registry);
+
+private:
+    MissingPartLog missing_{"MainCanvas"};
 };
 
 }  // namespace bw

@@ -6,6 +6,8 @@
 #include "engine/tween/TransformTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "game/level/MainCanvas.hpp"
+#include "game/level/SceneDirector.hpp"
+#include "game/ui/CanvasHelper.hpp"
 
 namespace bw {
 
@@ -23,9 +25,14 @@ void PopUpClass::PopIn(GameObject& object, std::function<void()> done) {
 void PopUpClass::OpenAnimated(bool createBlack) {
     Engine& engine = GetGameObject().GetEngine();
     if (createBlack) {
-        MainCanvas* hud = engine.FindObjectOfType<MainCanvas>();
-        blackBgObject = &blackPrefab->Instantiate(engine, &hud->GetTransform());
-        GetTransform().SetAsLastSibling();
+        // Without the HUD or the overlay template (a popup template loaded as a scene) the popup
+        // opens without its dark overlay.
+        MainCanvas* hud =
+            missing_.Need(engine.FindObjectOfType<MainCanvas>(), "MainCanvas", "the dark overlay");
+        if (missing_.Need(blackPrefab != nullptr, "blackPrefab", "the dark overlay") && hud != nullptr) {
+            blackBgObject = &blackPrefab->Instantiate(engine, &hud->GetTransform());
+            GetTransform().SetAsLastSibling();
+        }
     }
     Ref<PopUpClass> self = this;
     PopIn(GetGameObject(), [self] {
@@ -50,6 +57,31 @@ void PopUpClass::CloseAnimated(bool destroyBlack) {
             p->OnCloseAnimationComplete();
             e.Destroy(p->GetGameObject());
         });
+}
+
+SceneDirector* PopUpClass::Director(const Ref<SceneDirector>& director) {
+    return missing_.Need(director.Get(), "SceneDirector", "the level's answer to the popup");
+}
+
+void PopUpClass::ShowMessage(const Ref<MainCanvas>& hud, const std::string& text) {
+    if (MainCanvas* canvas = missing_.Need(hud.Get(), "MainCanvas", "the message \"" + text + "\""))
+        if (CanvasHelper* helper = missing_.Need(canvas->canvasHelper.Get(), "CanvasHelper on the HUD",
+                                                 "the message \"" + text + "\""))
+            helper->SimpleMessage(text);
+}
+
+GameObject* PopUpClass::OpenOnHud(const Ref<MainCanvas>& hud, const TemplateRef& overlay,
+                                  const char* overlayField, const TemplateRef& popup, const char* popupField,
+                                  GameObject** black) {
+    MainCanvas* canvas = missing_.Need(hud.Get(), "MainCanvas", std::string("opening ") + popupField);
+    const bool parts =
+        missing_.Need(overlay != nullptr, overlayField, std::string("opening ") + popupField) &&
+        missing_.Need(popup != nullptr, popupField, std::string("opening ") + popupField);
+    if (canvas == nullptr || !parts) return nullptr;
+    Engine& engine = GetGameObject().GetEngine();
+    GameObject& shade = overlay->Instantiate(engine, &canvas->GetTransform());
+    if (black != nullptr) *black = &shade;
+    return &popup->Instantiate(engine, &canvas->GetTransform());
 }
 
 void PopUpClass::Close(bool destroyBlack) {

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/object/Behaviour.hpp"
 #include "engine/object/Ref.hpp"
 #include "engine/scene/TemplateRef.hpp"
+#include "game/level/MissingPartLog.hpp"
 
 namespace bw {
 
 class GameObject;
+class MainCanvas;
+class SceneDirector;
 
 // Base of the level's modal popups: a dark overlay behind the popup, a pop-in opening, a shrinking
 // close, and whether the buttons should react (only while fully open).
@@ -36,6 +40,14 @@ public:
 
 protected:
     virtual void OnOpenAnimationComplete() {}
+    // Parts of the popup or of the level it opens on that are missing, said once each.
+    MissingPartLog missing_{"popup"};
+    SceneDirector* Director(const Ref<SceneDirector>& director);
+    // A short message on the HUD ("Ads Not Ready Yet").
+    void ShowMessage(const Ref<MainCanvas>& hud, const std::string& text);
+    // Copies the overlay and then `popup` under the HUD; null (said once) when a part is missing.
+    GameObject* OpenOnHud(const Ref<MainCanvas>& hud, const TemplateRef& overlay, const char* overlayField,
+                          const TemplateRef& popup, const char* popupField, GameObject** black);
     virtual void OnCloseAnimationComplete() {}
 };
 

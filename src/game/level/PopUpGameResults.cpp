@@ -106,7 +106,7 @@ void PopUpGameResults::GetXCoinsClick() {
     }
     AdsStatic* ads = AdsStatic::Instance();
     if (ads == nullptr || !ads->CanShowRewarded()) {
-        mainCanvas->canvasHelper->SimpleMessage(kAdsNotReady);
+        ShowMessage(mainCanvas, kAdsNotReady);
         return;
     }
     DebugLog::Log("!!!!!!!!! Coins Rewarded !!!!!!!!!!!!");
@@ -124,7 +124,7 @@ void PopUpGameResults::GetMultipleCoins(int mult) {
     Show(doYouWant2x, false);
     if (mult > 0) {
         Show(extraCoinsAdded, true);
-        sceneDirector->MultiplicateCoins(mult);
+        if (SceneDirector* d = Director(sceneDirector)) d->MultiplicateCoins(mult);
     }
     Show(get2xCoinsBtn, false);
     Show(no2xCoinsBtn, false);
@@ -134,23 +134,23 @@ void PopUpGameResults::GetMultipleCoins(int mult) {
 }
 
 void PopUpGameResults::NextLevel() {
-    sceneDirector->NextLevel();
+    if (SceneDirector* d = Director(sceneDirector)) d->NextLevel();
 }
 void PopUpGameResults::RestartLevel() {
-    sceneDirector->RestartLevel();
+    if (SceneDirector* d = Director(sceneDirector)) d->RestartLevel();
 }
 void PopUpGameResults::BackToMenu() {
-    sceneDirector->BackToMenu();
+    if (SceneDirector* d = Director(sceneDirector)) d->BackToMenu();
 }
 
 void PopUpGameResults::SkipLevel() {
     if (PlayerStats::HasPremium()) {
-        sceneDirector->NextLevel();
+        NextLevel();
         return;
     }
     AdsStatic* ads = AdsStatic::Instance();
     if (ads == nullptr || !ads->CanShowRewarded()) {
-        mainCanvas->canvasHelper->SimpleMessage(kAdsNotReady);
+        ShowMessage(mainCanvas, kAdsNotReady);
         return;
     }
     DebugLog::Log("!!!!!!!!  Skip Lvl Rewarded !!!!!!!!!!");
@@ -162,23 +162,25 @@ void PopUpGameResults::RewardedClosedAct(bool finished, const std::string& /*typ
     if (!finished) return;
     if (nowShowindAds == kIncreaseCoins) {
         nowShowindAds.reset();
-        sceneDirector->PlayerWatchedAds("rewarded");
+        if (SceneDirector* d = Director(sceneDirector)) d->PlayerWatchedAds("rewarded");
         ++PlayerStats::x2coinsWatched;
         GetMultipleCoins(2);
     } else if (nowShowindAds == kSkipLevel) {
         nowShowindAds.reset();
-        sceneDirector->PlayerWatchedAds("rewarded");
-        sceneDirector->NextLevel();
+        if (SceneDirector* d = Director(sceneDirector)) {
+            d->PlayerWatchedAds("rewarded");
+            d->NextLevel();
+        }
     }
 }
 
 void PopUpGameResults::GetPremiumPopup() {
-    Engine& engine = GetGameObject().GetEngine();
-    Transform* hud = &mainCanvas->GetTransform();
-    GameObject& black = popUpGetPremBlackPrefab->Instantiate(engine, hud);
-    GameObject& offer = popUpGetPremPrefab->Instantiate(engine, hud);
-    if (GetPremPopup* p = offer.GetComponent<GetPremPopup>()) {
-        p->black = &black;
+    GameObject* black = nullptr;
+    GameObject* offer = OpenOnHud(mainCanvas, popUpGetPremBlackPrefab, "popUpGetPremBlackPrefab",
+                                  popUpGetPremPrefab, "popUpGetPremPrefab", &black);
+    if (offer == nullptr) return;
+    if (GetPremPopup* p = offer->GetComponent<GetPremPopup>()) {
+        p->black = black;
         p->inGameMode = true;
         p->openSource = "results_popup";
     }
@@ -191,11 +193,11 @@ void PopUpGameResults::HideAdsIcons() {
 
 void PopUpGameResults::PremPurchased() {
     HideAdsIcons();
-    Engine& engine = GetGameObject().GetEngine();
-    Transform* hud = &mainCanvas->GetTransform();
-    GameObject& black = popUpGetPremBlackPrefab->Instantiate(engine, hud);
-    GameObject& notice = premActivatedPrefab->Instantiate(engine, hud);
-    if (auto* close = notice.GetComponent<InfoPopupCloseOnClick>()) close->closeWith = &black;
+    GameObject* black = nullptr;
+    GameObject* notice = OpenOnHud(mainCanvas, popUpGetPremBlackPrefab, "popUpGetPremBlackPrefab",
+                                   premActivatedPrefab, "premActivatedPrefab", &black);
+    if (notice == nullptr) return;
+    if (auto* close = notice->GetComponent<InfoPopupCloseOnClick>()) close->closeWith = black;
 }
 
 void PopUpGameResults::Register(ComponentRegistry& registry) {

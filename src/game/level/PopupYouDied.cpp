@@ -47,8 +47,12 @@ void PopupYouDied::OnDestroy() {
 }
 
 void PopupYouDied::OnOpenAnimationComplete() {
+    startTime = Time();
+    countdownStarted_ = true;
+    Image* ring = missing_.Need(imageToFill.Get(), "imageToFill", "the countdown");
+    if (ring == nullptr) return;
     Ref<PopupYouDied> self = this;
-    UiTweens::FillAmount(GetGameObject().GetEngine().Tweens(), *imageToFill, 1.0f, kRingSeconds)
+    UiTweens::FillAmount(GetGameObject().GetEngine().Tweens(), *ring, 1.0f, kRingSeconds)
         .SetEase(Ease::Linear)
         .OnComplete([self] {
             PopupYouDied* p = self.Get();
@@ -57,8 +61,6 @@ void PopupYouDied::OnOpenAnimationComplete() {
             TraceHook::Emit("revive_timeout");
             p->NoResurrect();
         });
-    startTime = Time();
-    countdownStarted_ = true;
 }
 
 void PopupYouDied::Update() {
@@ -79,15 +81,15 @@ void PopupYouDied::ResurrectAdsClick() {
     resAdsBtnPushed = true;
     if (PlayerStats::HasPremium()) {
         AdsResurrect();
-        sceneDirector->Resurrect();
+        if (SceneDirector* d = Director(sceneDirector)) d->Resurrect();
         return;
     }
     AdsStatic* ads = AdsStatic::Instance();
     if (ads == nullptr || !ads->CanShowRewarded()) {
-        mainCanvas->canvasHelper->SimpleMessage(kAdsNotReady);
+        ShowMessage(mainCanvas, kAdsNotReady);
         return;
     }
-    sceneDirector->ResurrectPlayer();
+    if (SceneDirector* d = Director(sceneDirector)) d->ResurrectPlayer();
     // The thief is back in play: the countdown must not end the attempt any more.
     revivedBeforeVideo_ = true;
     timerIsSkipped = true;
@@ -106,7 +108,8 @@ void PopupYouDied::RewardedClosedAct(bool finished, const std::string& type) {
     if (nowShowindAds != kRevive || type != *nowShowindAds) return;
     if (!finished && !revivedBeforeVideo_) return;
     nowShowindAds.reset();
-    if (finished) sceneDirector->PlayerWatchedAds("rewarded");
+    if (finished)
+        if (SceneDirector* d = Director(sceneDirector)) d->PlayerWatchedAds("rewarded");
     AdsResurrect();
 }
 
@@ -122,18 +125,19 @@ void PopupYouDied::NoResurrect() {
     TransformTweens::ScaleUniform(GetGameObject().GetEngine().Tweens(), GetTransform(), kHiddenScale,
                                   kCloseTime)
         .OnComplete([self] {
-            if (PopupYouDied* p = self.Get()) p->sceneDirector->EndGamePopup();
+            if (PopupYouDied* p = self.Get())
+                if (SceneDirector* d = p->Director(p->sceneDirector)) d->EndGamePopup();
         });
 }
 
 void PopupYouDied::GetPremiumPopup() {
     timerIsSkipped = true;
-    Engine& engine = GetGameObject().GetEngine();
-    Transform* hud = &mainCanvas->GetTransform();
-    GameObject& black = blackPrefab->Instantiate(engine, hud);
-    GameObject& offer = popUpGetPremPrefab->Instantiate(engine, hud);
-    if (GetPremPopup* p = offer.GetComponent<GetPremPopup>()) {
-        p->black = &black;
+    GameObject* black = nullptr;
+    GameObject* offer =
+        OpenOnHud(mainCanvas, blackPrefab, "blackPrefab", popUpGetPremPrefab, "popUpGetPremPrefab", &black);
+    if (offer == nullptr) return;
+    if (GetPremPopup* p = offer->GetComponent<GetPremPopup>()) {
+        p->black = black;
         p->inGameMode = true;
         p->openSource = "die_popup";
     }
@@ -146,11 +150,11 @@ void PopupYouDied::HidePremWidgets() {
 
 void PopupYouDied::PremPurchased() {
     HidePremWidgets();
-    Engine& engine = GetGameObject().GetEngine();
-    Transform* hud = &mainCanvas->GetTransform();
-    GameObject& black = blackPrefab->Instantiate(engine, hud);
-    GameObject& notice = premActivatedPrefab->Instantiate(engine, hud);
-    if (auto* close = notice.GetComponent<InfoPopupCloseOnClick>()) close->closeWith = &black;
+    GameObject* black = nullptr;
+    GameObject* notice =
+        OpenOnHud(mainCanvas, blackPrefab, "blackPrefab", premActivatedPrefab, "premActivatedPrefab", &black);
+    if (notice == nullptr) return;
+    if (auto* close = notice->GetComponent<InfoPopupCloseOnClick>()) close->closeWith = black;
 }
 
 void PopupYouDied::Register(ComponentRegistry& registry) {

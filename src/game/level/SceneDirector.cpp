@@ -103,11 +103,12 @@ void SceneDirector::Start() {
     for (RotableItem* item : engine.FindObjectsOfType<RotableItem>())
         if (item->CompareTag(kCoinTag)) ++maxCoinsCount;
     maxChestsCount = static_cast<int>(engine.FindObjectsOfType<ChestController>().size());
-    mainCanvas->RenderChestsText(maxChestsCount, 0, false);
-    mainCanvas->RenderCoinsText(maxCoinsCount, 0, false);
-
     currentLevel = LevelStats::GetLevelForScene(engine.ActiveScene().Name());
-    mainCanvas->SetLevel(currentLevel.name);
+    if (MainCanvas* hud = missing_.Need(mainCanvas.Get(), "MainCanvas", "showing the counts")) {
+        hud->RenderChestsText(maxChestsCount, 0, false);
+        hud->RenderCoinsText(maxCoinsCount, 0, false);
+        hud->SetLevel(currentLevel.name);
+    }
     TraceHook::Emit("level_start", {{"level_id", currentLevel.levelId}, {"scene", currentLevel.name}});
     // A level loaded from outside the catalogue is a custom level: no events, no advertising.
     if (currentLevel.IsCustom()) return;
@@ -144,15 +145,19 @@ void SceneDirector::Update() {
 void SceneDirector::PickUpItem(const std::string& item) {
     if (item == "coin") {
         ++currentCoinsCount;
-        mainCanvas->RenderCoinsText(maxCoinsCount, currentCoinsCount, false);
+        if (MainCanvas* hud = missing_.Need(mainCanvas.Get(), "MainCanvas", "showing the counts"))
+            hud->RenderCoinsText(maxCoinsCount, currentCoinsCount, false);
         PlayerStats::SetCoins(PlayerStats::Coins() + 1);
     } else if (item == "chest") {
         ++currentChestsCount;
-        mainCanvas->RenderChestsText(maxChestsCount, currentChestsCount, false);
+        if (MainCanvas* hud = missing_.Need(mainCanvas.Get(), "MainCanvas", "showing the counts"))
+            hud->RenderChestsText(maxChestsCount, currentChestsCount, false);
         if (!gateOpened && currentChestsCount >= maxChestsCount) {
             gateOpened = true;
             TraceHook::Emit("gate_open");
-            gateController->OpenGate();
+            if (GateController* gate =
+                    missing_.Need(gateController.Get(), "GateController", "opening the exit gate"))
+                gate->OpenGate();
         }
     }
 }
@@ -184,13 +189,21 @@ void SceneDirector::StartFight(const glm::vec3& position, PlayerControls& player
     Invoke(livesLeft < 1 ? "EndGamePopup" : "RevivePopup", kPopupDelay);
 }
 
+bool SceneDirector::CanOpenPopup(const TemplateRef& popup, const char* field) {
+    const bool hud = missing_.Need(mainCanvas.Get(), "MainCanvas", "opening the popups");
+    return missing_.Need(popup != nullptr, field, "opening that popup") && hud;
+}
+
 void SceneDirector::RevivePopup() {
-    const Template* popup = popUpYouDied.get();
-    if (popup == nullptr) throw std::logic_error("SceneDirector has no popUpYouDied template");
-    GameObject& o = popup->Instantiate(GetGameObject().GetEngine(), &mainCanvas->GetTransform());
-    PopupYouDied* died = o.GetComponent<PopupYouDied>();
-    died->sceneDirector = this;
-    died->mainCanvas = mainCanvas;
+    if (!CanOpenPopup(popUpYouDied, "popUpYouDied template")) return;
+    GameObject& o = popUpYouDied->Instantiate(GetGameObject().GetEngine(), &mainCanvas->GetTransform());
+    if (PopupYouDied* died = missing_.Need(o.GetComponent<PopupYouDied>(),
+                                           "PopupYouDied on the popUpYouDied "
+                                           "template",
+                                           "the revive offer")) {
+        died->sceneDirector = this;
+        died->mainCanvas = mainCanvas;
+    }
 }
 
 int SceneDirector::Rating(int alarms, int coinsCollected, int coinsInLevel) {
@@ -202,10 +215,12 @@ int SceneDirector::Rating(int alarms, int coinsCollected, int coinsInLevel) {
 int SceneDirector::CalculateRating() const { return Rating(alarmsAffected, currentCoinsCount, maxCoinsCount); }
 
 void SceneDirector::EndGamePopup() {
-    const Template* popup = popUpGameResults.get();
-    if (popup == nullptr) throw std::logic_error("SceneDirector has no popUpGameResults template");
-    GameObject& o = popup->Instantiate(GetGameObject().GetEngine(), &mainCanvas->GetTransform());
-    PopUpGameResults* results = o.GetComponent<PopUpGameResults>();
+    if (!CanOpenPopup(popUpGameResults, "popUpGameResults template")) return;
+    GameObject& o = popUpGameResults->Instantiate(GetGameObject().GetEngine(), &mainCanvas->GetTransform());
+    PopUpGameResults* results =
+        missing_.Need(o.GetComponent<PopUpGameResults>(), "PopUpGameResults on the popUpGameResults template",
+                      "the results");
+    if (results == nullptr) return;
     results->sceneDirector = this;
     results->maxLvlCoins = maxCoinsCount;
     results->coinsCollected = currentCoinsCount;
@@ -227,7 +242,9 @@ void SceneDirector::ResurrectPlayer() {
     StopAggro();
     isFighting = false;
     if (GameObject* cloud = fightCloud.Get()) GetGameObject().GetEngine().Destroy(*cloud);
-    playerControls->StopFight();
+    if (PlayerControls* player =
+            missing_.Need(playerControls.Get(), "PlayerControls", "stopping the fight after a revive"))
+        player->StopFight();
     for (const auto& e : allEnemies)
         if (e) e->ShowMeshModel();
     --livesLeft;
@@ -309,6 +326,7 @@ void SceneDirector::NextLevel() { LeaveLevel("completed"); }
 void SceneDirector::SkipLevel() { LeaveLevel("skipped"); }
 
 void SceneDirector::BackToMenu() {
+    TraceHook::Emit("back_to_menu", {{"scene", kMainMenuScene}});
     ResetStatic();
     if (!currentLevel.IsCustom()) {
         LogFinishedLvl();

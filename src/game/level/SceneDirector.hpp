@@ -9,6 +9,7 @@
 #include "engine/object/Ref.hpp"
 #include "engine/scene/TemplateRef.hpp"
 #include "game/level/Level.hpp"
+#include "game/level/MissingPartLog.hpp"
 
 namespace bw {
 
@@ -102,6 +103,9 @@ public:
 
 private:
     static bool livesInitialised_;
+    MissingPartLog missing_{"SceneDirector"};
+    // The popups open on the HUD; false (said once) when there is none or the template is unset.
+    bool CanOpenPopup(const TemplateRef& popup, const char* field);
     void LeaveLevel(const std::string& endType);
     void SendMilestone(const std::string& name);
     Routine ReviewFlow();

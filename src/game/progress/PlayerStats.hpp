@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/events/Event.hpp"
 #include "game/progress/HeroItem.hpp"
+#include "game/progress/SaveData.hpp"
 
 namespace bw {
 
@@ -76,9 +78,25 @@ public:
     // Does not save.
     static void PurchaseHero(HeroItem& hero);
 
-    // Writes the progress record. Until the save record exists this stores nothing; it counts the
-    // save and raises Saved (the seam the save record hooks into).
+    // The store key of the progress record, and the key that keeps a stored record that could not
+    // be read, so that the next save does not destroy the only copy of the player's progress.
+    static constexpr std::string_view kSaveKey = "save_data";
+    static constexpr std::string_view kUnreadableSaveKey = "save_data_unreadable";
+
+    // The record of the current state (saveDate left empty). An empty list stores character 0 as
+    // the active one.
+    static SaveData CurrentRecord();
+    // Writes the whole current state as the progress record of the default store (one committed
+    // write), emits a "save" trace line with the record, counts the save and raises Saved. A store
+    // that cannot be written costs an error in the debug log; the game goes on.
     static void SaveProgress(bool cloudUpdate);
+    // Applies a decoded record. Owned ids that match no character are skipped; a chosen id that
+    // matches none leaves character 0 active.
+    static void LoadProgress(const SaveData& saveData);
+    // The boot step: when the default store holds a record, decodes and applies it and returns
+    // true. A record that cannot be read is copied to kUnreadableSaveKey, logged, and the start
+    // values stay.
+    static bool LoadStoredProgress();
     // Saves since process start (or the last ResetForTests).
     static int SaveCount() { return saveCount; }
 

@@ -54,6 +54,7 @@ void AdsStatic::InitAds(bool hasConsent) {
     network.MuteVideosWhenCallsAreMuted(true);
     network.DisableLocationPermissionCheck();
     network.Initialize(AppKey(), {AdType::Interstitial, AdType::Banner, AdType::Rewarded}, hasConsent);
+    TraceHook::Emit("ads_init", {{"consent", hasConsent}, {"testing", Config::debugMode}});
 }
 
 void AdsStatic::ShowTopBanner() {

@@ -41,6 +41,15 @@ std::int64_t ReadInt64(const AnalyticsService& service, const char* key) {
     throw std::invalid_argument(fmt::format("format error: \"{}\" is not a whole number", key));
 }
 
+// A remote value outside what the game can use (negative revives, a negative list length or timer)
+// is not applied: the field keeps its value and the log says why.
+bool InRange(std::int64_t value, std::int64_t low, std::int64_t high, const char* key,
+             const std::string& kept) {
+    if (value >= low && value <= high) return true;
+    DebugLog::Warning("Remote setting \"{}\" is {}, outside {}..{}; keeping {}", key, value, low, high, kept);
+    return false;
+}
+
 }  // namespace
 
 AnalyticsService& AnalyticsController::Service() {
@@ -147,11 +156,19 @@ void AnalyticsController::FetchComplete(const AsyncResult<RemoteValues>& task) {
     }
     service.ActivateFetched();
     DebugLog::Log(fmt::format("Remote data loaded and ready (last fetch time {}).", info.fetchTime));
-    Config::SetCampaignLivesToResurrect(ParseDecimal(service.GetValue(kLivesKey).value_or(""), kLivesKey));
-    Config::SetLastPlayedListLength(
-        ParseDecimal(service.GetValue(kLastPlayedKey).value_or(""), kLastPlayedKey));
-    Config::SetInterstitialTimer(static_cast<float>(ReadInt64(service, kInterstitialKey)));
-    Config::SetNextInterstitialAfterRewarded(static_cast<float>(ReadInt64(service, kAfterRewardedKey)));
+    const std::int32_t lives = ParseDecimal(service.GetValue(kLivesKey).value_or(""), kLivesKey);
+    if (InRange(lives, 0, kMaxLives, kLivesKey, std::to_string(Config::CampaignLivesToResurrect())))
+        Config::SetCampaignLivesToResurrect(lives);
+    const std::int32_t length = ParseDecimal(service.GetValue(kLastPlayedKey).value_or(""), kLastPlayedKey);
+    if (InRange(length, 0, kMaxListLength, kLastPlayedKey, std::to_string(Config::LastPlayedListLength())))
+        Config::SetLastPlayedListLength(length);
+    const std::int64_t gap = ReadInt64(service, kInterstitialKey);
+    if (InRange(gap, 0, kMaxTimerSeconds, kInterstitialKey, fmt::format("{}", Config::InterstitialTimer())))
+        Config::SetInterstitialTimer(static_cast<float>(gap));
+    const std::int64_t afterRewarded = ReadInt64(service, kAfterRewardedKey);
+    if (InRange(afterRewarded, 0, kMaxTimerSeconds, kAfterRewardedKey,
+                fmt::format("{}", Config::NextInterstitialAfterRewarded())))
+        Config::SetNextInterstitialAfterRewarded(static_cast<float>(afterRewarded));
 }
 
 void AnalyticsController::OnTokenReceived(const std::string& /*token*/) {

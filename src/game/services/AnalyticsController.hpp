@@ -25,6 +25,10 @@ class ComponentRegistry;
 // analyticsLoaded and the four remote Config fields, all single-word atomics.
 class AnalyticsController final : public Behaviour {
 public:
+    // What remote values may be; others keep the field's value, with a warning.
+    static constexpr std::int64_t kMaxLives = 100;
+    static constexpr std::int64_t kMaxListLength = 1000;
+    static constexpr std::int64_t kMaxTimerSeconds = 24 * 60 * 60;
     static constexpr const char* kLivesKey = "campaign_lives_to_resurrect";
     static constexpr const char* kLastPlayedKey = "last_played_list_length";
     static constexpr const char* kInterstitialKey = "interstitial_timer";

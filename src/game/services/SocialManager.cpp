@@ -1,5 +1,6 @@
 #include "game/services/SocialManager.hpp"
 
+#include "engine/log/DebugLog.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
 #include "game/core/Config.hpp"
@@ -26,11 +27,27 @@ void SocialManager::Update() {
 }
 
 void SocialManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
+    if (!instance_) {
+        instance_ = this;
+        GetGameObject().GetEngine().DontDestroyOnLoad(GetGameObject());
+    } else if (instance_.Get() != this) {
+        // Given way to the live one, but the start-up below still runs for this object.
         GetGameObject().GetEngine().Destroy(GetGameObject());
+    }
+    SocialSdk& sdk = Sdk();
+    if (sdk.IsInitialized()) {
+        sdk.ActivateApp();
         return;
     }
-    instance_ = this;
+    sdk.Initialize(
+        [] {
+            if (Sdk().IsInitialized()) {
+                Sdk().ActivateApp();
+            } else {
+                DebugLog::Log("Failed to initialize the social SDK");
+            }
+        },
+        [](bool) {});
 }
 
 void SocialManager::OnDestroy() {

@@ -139,7 +139,8 @@ void AnalyticsService::RunFetch(AsyncResult<RemoteValues> result, std::filesyste
         try {
             file = RemoteSettingsFile::Load(path);
             read = true;
-        } catch (const RemoteSettingsFile::Error& e) {
+        } catch (const std::exception& e) {
+            // Also what the reading itself may throw: nothing may escape the fetch thread.
             failure = e.what();
             DebugLog::Warning("Remote settings: {}; the fetch fails and the defaults stay", failure);
         }

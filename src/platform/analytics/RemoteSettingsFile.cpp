@@ -1,10 +1,10 @@
 #include "platform/analytics/RemoteSettingsFile.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/util/StrictJson.hpp"
+#include "engine/util/TextFile.hpp"
 
 namespace bw {
 namespace {
@@ -39,8 +39,8 @@ std::int64_t ParseTime(const Json& value, std::string_view key, std::string_view
 RemoteSettingsFile RemoteSettingsFile::Parse(std::string_view text, std::string_view source) {
     Json root;
     try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+        root = StrictJson::Parse(text);
+    } catch (const StrictJson::Error& e) {
         throw Error(fmt::format("{}: not valid JSON ({})", source, e.what()));
     }
     if (!root.is_object()) throw Error(fmt::format("{}: expected a JSON object", source));
@@ -57,9 +57,9 @@ RemoteSettingsFile RemoteSettingsFile::Parse(std::string_view text, std::string_
             if (!value.is_object()) throw Error(fmt::format("{}: \"values\" must be an object", source));
             for (const auto& [name, v] : value.items()) {
                 if (v.is_string()) {
-                    file.values[name] = v.get<std::string>();
+                    file.values.emplace(name, v.get<std::string>());
                 } else if (v.is_number() || v.is_boolean()) {
-                    file.values[name] = v.dump();
+                    file.values.emplace(name, v.dump());
                 } else {
                     throw Error(fmt::format("{}: value \"{}\" is {}; expected a string, number or boolean",
                                             source, name, v.dump()));
@@ -76,11 +76,13 @@ RemoteSettingsFile RemoteSettingsFile::Parse(std::string_view text, std::string_
 }
 
 RemoteSettingsFile RemoteSettingsFile::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error(fmt::format("{}: cannot be read", path.string()));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    std::string text;
+    try {
+        text = TextFile::Read(path, kMaxBytes);
+    } catch (const TextFile::Error& e) {
+        throw Error(e.what());
+    }
+    return Parse(text, path.string());
 }
 
 }  // namespace bw

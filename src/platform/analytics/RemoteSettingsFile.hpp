@@ -20,6 +20,7 @@ using RemoteValues = std::map<std::string, std::string, std::less<>>;
 //
 // "fetch" says how the next fetch goes: "ok" (the default), "fail", "throttled", "invalid" or
 // "pending" (never completes). Numbers and booleans among the values are taken as their JSON text.
+// A key given twice, nesting deeper than the format allows and files over kMaxBytes are errors.
 struct RemoteSettingsFile {
     enum class Outcome { Ok, Fail, Throttled, Invalid, Pending };
 
@@ -27,6 +28,9 @@ struct RemoteSettingsFile {
     public:
         using std::runtime_error::runtime_error;
     };
+
+    // The real service answers with a few kilobytes; anything near this is not a settings file.
+    static constexpr std::size_t kMaxBytes = 1u << 20;
 
     Outcome outcome = Outcome::Ok;
     RemoteValues values;

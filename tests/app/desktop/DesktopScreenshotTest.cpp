@@ -165,8 +165,12 @@ RunResult RunGame(const std::string& display, const std::string& args, const fs:
     // The software GL driver and the X libraries leak on their own, and the driver's modules are
     // unloaded before the leak report (their frames show as unknown), so leaks are not checked in
     // this one test: the rest of the suite checks the game's own code for them.
+    // A data folder of the run's own (never the user's), also when tests run side by side.
+    static int runs = 0;
+    const fs::path data = fs::temp_directory_path() /
+                          ("bw-desktop-data-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
     const std::string command = (folder.empty() ? std::string() : "cd '" + folder.string() + "' && ") +
-                                "DISPLAY=" + display +
+                                "DISPLAY=" + display + " XDG_DATA_HOME='" + data.string() + "'" +
                                 " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " +
                                 std::string(BW_BINARY) + " " + args + " 2>&1";
     RunResult result;
@@ -176,6 +180,7 @@ RunResult RunGame(const std::string& display, const std::string& args, const fs:
     while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) result.output += buffer.data();
     const int status = pclose(pipe);
     result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    fs::remove_all(data);
     return result;
 }
 
@@ -281,10 +286,35 @@ TEST_F(DesktopScreenshotTest, RenderComponentsAppearWhereTheSceneCameraShowsThem
     EXPECT_EQ(count(at(0, -3, 0.5f), 5, green), area);
     EXPECT_EQ(count(at(-2.5f, -3, 0.5f), 5, green), area);
     EXPECT_EQ(count(at(0, -3.5f, 0.5f), 3, green), 0) << "beyond its width";
+    // A beam 2 mm wide still shows a core a few pixels wide, with a fainter halo on either side.
+    {
+        const auto [x, y] = at(-1.5f, 3.5f, 0.5f);
+        auto cyan = [](Rgb c) { return c.g > 240 && c.b > 240 && c.r < 20; };
+        int core = 0, halo = 0;
+        for (int row = y - 25; row <= y + 25; ++row) {
+            const Rgb c = picture.At(x, row);
+            if (cyan(c))
+                ++core;
+            else if (c.g > c.r + 40 && c.b > c.r + 40)
+                ++halo;
+        }
+        EXPECT_GE(core, 4);
+        EXPECT_LE(core, 7) << "the least width, not more";
+        EXPECT_GE(halo, 2 * core);
+    }
+    // The thief under a roof shows through it as a warm outline; the roof around it stays grey,
+    // and the uncovered magenta figure gets none.
+    {
+        auto outlined = [](Rgb c) { return c.r > c.b + 40 && c.g > c.b + 30; };
+        auto grey = [](Rgb c) { return std::abs(c.r - c.b) < 8 && std::abs(c.g - c.b) < 8; };
+        EXPECT_GT(count(at(-2, -1, 1.6f), 4, outlined), 64 * 3 / 4) << "the thief's head";
+        EXPECT_EQ(count(at(-2.55f, -1.55f, 2.3f), 3, grey), 36) << "the roof's corner, away from the thief";
+        EXPECT_EQ(count(at(0, 0, 1.2f), 6, outlined), 0);
+    }
     // The figure in magenta at the origin, and its shadow cast away from the sun, up and right.
     auto magenta = [](Rgb c) { return c.r > 80 && c.b > 80 && c.g < 40; };
     EXPECT_GT(count(at(0, 0, 1.2f), 5, magenta), area / 2);
-    const Rgb litFloor = picture.At(at(-3, -1).first, at(-3, -1).second);
+    const Rgb litFloor = picture.At(at(-3, 0.8f).first, at(-3, 0.8f).second);
     auto shadow = [&](Rgb c) { return c.r < litFloor.r * 0.75 && c.r == c.g; };
     EXPECT_EQ(count(at(0.35f, 0.55f), 3, shadow), 36) << "lit floor " << litFloor.r;
     // The world-space canvas 1 m up, 1.2 m across, facing the camera: a yellow square.
@@ -301,6 +331,16 @@ TEST_F(DesktopScreenshotTest, RenderComponentsAppearWhereTheSceneCameraShowsThem
     EXPECT_EQ(picture.Count(475, 845, 515, 885, red), 40 * 40);
     EXPECT_EQ(picture.Count(425, 845, 465, 885, red), 0);
     EXPECT_EQ(picture.Count(475, 895, 515, 935, red), 0);
+    // A panel at half its size (a popup popping in), 80 × 50 around (320, 900): its text shrinks
+    // with it and stays inside.
+    {
+        auto isWhite = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+        EXPECT_GT(picture.Count(282, 877, 358, 923, isWhite), 100);
+        EXPECT_EQ(picture.Count(240, 860, 280, 940, isWhite), 0) << "spilled out on the left";
+        EXPECT_EQ(picture.Count(361, 860, 400, 940, isWhite), 0) << "spilled out on the right";
+        EXPECT_EQ(picture.Count(282, 845, 358, 875, isWhite), 0) << "spilled out above";
+        EXPECT_EQ(picture.Count(282, 926, 358, 958, isWhite), 0) << "spilled out below";
+    }
     // Two lines of text at the top right, right-aligned, one under the other.
     const int lineHeight = 47;  // DejaVu Sans at 40 px
     EXPECT_GT(picture.Count(420, 20, 520, 20 + lineHeight, white), 200);
@@ -372,6 +412,91 @@ TEST(DesktopCommandLineTest, WindowSizesAreCheckedWithAClearMessage) {
     ASSERT_NE(std::get_if<Options>(&parsed), nullptr);
     EXPECT_EQ(std::get<Options>(parsed).windowWidth, 540);
     EXPECT_EQ(std::get<Options>(parsed).windowHeight, 960);
+}
+
+// Xvfb runs no window manager: full screen must still fill the display, and go back.
+TEST_F(DesktopScreenshotTest, F11FillsTheDisplayWithoutAWindowManagerAndGivesTheWindowBack) {
+    if (!display_->Ready()) GTEST_SKIP() << display_->Reason();
+    const fs::path dir = fs::temp_directory_path() / "bw_desktop_fullscreen";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "once.txt") << "key f11 0.05\nwait 0.1\n";
+    std::ofstream(dir / "twice.txt") << "key f11 0.05\nwait 0.1\nkey f11 0.05\nwait 0.1\n";
+    auto thief = [](Rgb c) { return c.r > 90 && c.g < 50 && c.b < 50; };
+
+    RunResult run =
+        RunGame(display_->Name(), "--scene test_level --frames 12 --input " + (dir / "once.txt").string() +
+                                      " --screenshot " + (dir / "full.png").string());
+    ASSERT_EQ(run.code, 0) << run.output;
+    Picture full(dir / "full.png");
+    ASSERT_TRUE(full.Loaded());
+    EXPECT_EQ(full.Width(), 1280);
+    EXPECT_EQ(full.Height(), 1024);
+    // The camera keeps the thief in the middle of what is drawn: of the whole display, not of a
+    // window-sized corner of it.
+    EXPECT_EQ(full.Count(635, 507, 645, 517, thief), 100);
+
+    run = RunGame(display_->Name(), "--scene test_level --frames 20 --input " + (dir / "twice.txt").string() +
+                                        " --screenshot " + (dir / "back.png").string());
+    ASSERT_EQ(run.code, 0) << run.output;
+    Picture back(dir / "back.png");
+    ASSERT_TRUE(back.Loaded());
+    EXPECT_EQ(back.Width(), 540);
+    EXPECT_EQ(back.Height(), 960);
+    EXPECT_EQ(back.Count(265, 475, 275, 485, thief), 100);
+    fs::remove_all(dir);
+}
+
+// A run in a window (not a picture run) traces and reports as a headless one does, writes its log
+// file in the state folder and remembers the window's size for the next start.
+TEST_F(DesktopScreenshotTest, AWindowedRunTracesReportsLogsAndRemembersTheWindow) {
+    if (!display_->Ready()) GTEST_SKIP() << display_->Reason();
+    const fs::path dir = fs::temp_directory_path() / "bw_desktop_windowed";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string common =
+        "--scene test_level --frames 20 --report --data-dir " + (dir / "data").string();
+    ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+    RunResult run =
+        RunGame(display_->Name(), common + " --window 600x800 --trace " + (dir / "t.jsonl").string());
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("\"scene\": \"test_level\""), std::string::npos) << run.output;
+    std::ifstream trace(dir / "t.jsonl");
+    const std::string traced((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+    EXPECT_NE(traced.find("\"type\":\"scene_load\""), std::string::npos);
+    const fs::path log = dir / "state" / "brindlewick" / "brindlewick.log";
+    ASSERT_TRUE(fs::exists(log));
+    EXPECT_GT(fs::file_size(log), 0u);
+
+    // No --window: the size of the last run.
+    run = RunGame(display_->Name(), common);
+    ::unsetenv("XDG_STATE_HOME");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("\"screen\": [\n    600,\n    800\n  ]"), std::string::npos) << run.output;
+    fs::remove_all(dir);
+}
+
+TEST(DesktopCommandLineTest, VersionAndFullscreenOptions) {
+    const char* version[] = {"brindlewick", "--version"};
+    auto parsed = CommandLine::Parse(2, version);
+    auto* exit = std::get_if<CommandLine::Exit>(&parsed);
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->code, 0);
+    EXPECT_EQ(exit->text.rfind("brindlewick 0.", 0), 0u) << exit->text;
+    EXPECT_NE(exit->text.find('('), std::string::npos) << "with the build type";
+
+    const char* windowed[] = {"brindlewick", "--scene", "test_level", "--fullscreen"};
+    parsed = CommandLine::Parse(4, windowed);
+    ASSERT_NE(std::get_if<Options>(&parsed), nullptr);
+    EXPECT_TRUE(std::get<Options>(parsed).fullscreen);
+    EXPECT_FALSE(std::get<Options>(parsed).windowSizeGiven);
+
+    const char* headless[] = {"brindlewick", "--headless", "--scene",     "test_level",
+                              "--frames",    "1",          "--fullscreen"};
+    parsed = CommandLine::Parse(7, headless);
+    exit = std::get_if<CommandLine::Exit>(&parsed);
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->code, 2);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(AnimatorFolderTest, AMissingOrBadFileIsLoggedAndTheOldControllerStays) {
     const std::vector<std::string> lines = log.Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_THAT(lines[0],
-                HasSubstr("Animator on \"npc\": " + (folder / "absent.json").string() + ": cannot open"));
+                HasSubstr("Animator on \"npc\": " + (folder / "absent.json").string() + ": cannot be read"));
     EXPECT_THAT(lines[1], HasSubstr((folder / "broken.json").string() + ": not valid JSON"));
     EXPECT_EQ(animator.CurrentState(), "Idle");
     EXPECT_EQ(animator.controller, "good");

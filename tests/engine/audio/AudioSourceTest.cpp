@@ -30,7 +30,7 @@ protected:
         source.SetClip("beep");
         return source;
     }
-    const std::deque<PlayedSound>& Played() const { return audio.Recorder()->Played(); }
+    const PlayedHistory& Played() const { return audio.Recorder()->Played(); }
     // Frames of 1/60 s until the source stops playing (a limit of 1000).
     int FramesPlaying(AudioSource& source) {
         int frames = 0;

@@ -1,5 +1,6 @@
 #include "engine/input/Input.hpp"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -180,6 +181,72 @@ TEST_F(InputTest, ReleaseAllLetsGoOfEverything) {
     ASSERT_EQ(input.Touches().size(), 1u);
     EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Ended);
     EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0.0f);
+}
+
+TEST(InputSettingsTest, MoveKeysCanBeReboundAndTheArrowsStillMove) {
+    Engine engine;
+    ManualClock clock;
+    Input& input = Input::Of(engine);
+    EXPECT_TRUE(input.SetMoveKeys({"i", "j", "k", "l"}));
+    input.SetKey("l", true);
+    engine.Tick(clock);
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 1.0f);
+    input.SetKey("l", false);
+    input.SetKey("d", true);
+    engine.Tick(clock);
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0.0f) << "d is no move key any more";
+    input.SetKey("up", true);
+    engine.Tick(clock);
+    EXPECT_EQ(input.GetAxisRaw("Vertical"), 1.0f);
+
+    LogCapture log;
+    EXPECT_FALSE(input.SetMoveKeys({"w", "a", "s", "nope"}));
+    EXPECT_EQ(input.MoveKeys(), (std::array<std::string, 4>{"i", "j", "k", "l"})) << "all or nothing";
+    EXPECT_EQ(log.Entries().size(), 1u);
+}
+
+TEST(InputSettingsTest, LosingTheAppFocusReleasesEverythingAndShowsForOneFrame) {
+    Engine engine;
+    ManualClock clock;
+    Input& input = Input::Of(engine);
+    input.SetKey("w", true);
+    engine.Tick(clock);
+    input.SetAppFocus(false);
+    input.SetAppFocus(false);  // told twice, lost once
+    engine.Tick(clock);
+    EXPECT_TRUE(input.AppFocusLost());
+    EXPECT_FALSE(input.HasAppFocus());
+    EXPECT_FALSE(input.GetKey("w"));
+    engine.Tick(clock);
+    EXPECT_FALSE(input.AppFocusLost());
+    input.SetAppFocus(true);
+    engine.Tick(clock);
+    EXPECT_TRUE(input.HasAppFocus());
+    EXPECT_FALSE(input.AppFocusLost());
+}
+
+TEST(InputSettingsTest, KeysOrTheStickDriveUntilThePointerOrAFingerPresses) {
+    Engine engine;
+    ManualClock clock;
+    Input& input = Input::Of(engine);
+    engine.Tick(clock);
+    EXPECT_FALSE(input.KeysDriveLast());
+    input.SetKey("a", true);
+    engine.Tick(clock);
+    input.SetKey("a", false);
+    engine.Tick(clock);
+    EXPECT_TRUE(input.KeysDriveLast()) << "until a press, even after the key is let go";
+    input.SetPointer({10, 10}, true);
+    engine.Tick(clock);
+    EXPECT_FALSE(input.KeysDriveLast());
+    input.SetPointer({10, 10}, false);
+    input.SetGamepadStick({0.8f, 0.0f});
+    engine.Tick(clock);
+    EXPECT_TRUE(input.KeysDriveLast());
+    input.SetGamepadStick({0.0f, 0.0f});
+    input.SetTouch(0, {5, 5}, true);
+    engine.Tick(clock);
+    EXPECT_FALSE(input.KeysDriveLast());
 }
 
 }  // namespace

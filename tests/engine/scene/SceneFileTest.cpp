@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <utility>
@@ -172,6 +174,19 @@ std::string WithObjects(const std::string& objects) {
     return R"({ "name": "bad", "objects": [)" + objects + "] }";
 }
 
+// Objects o0 <- o1 <- ... each the parent of the next, in file order or bottom first.
+std::string Chain(int count, bool bottomFirst = false) {
+    std::vector<std::string> items;
+    for (int i = 0; i < count; ++i)
+        items.push_back(i == 0 ? R"({ "id": "o0" })"
+                               : R"({ "id": "o)" + std::to_string(i) + R"(", "parent": "@o)" +
+                                     std::to_string(i - 1) + R"(" })");
+    if (bottomFirst) std::reverse(items.begin(), items.end());
+    std::string out;
+    for (const std::string& item : items) out += (out.empty() ? "" : ", ") + item;
+    return out;
+}
+
 std::vector<BadScene> BadScenes() {
     return {
         {"syntax", R"({ "name": "bad",
@@ -197,7 +212,11 @@ std::vector<BadScene> BadScenes() {
          "bad.json: field \"navigation\": unknown key \"stepHeight\" (the keys are agentRadius, "
          "agentHeight)"},
         {"navigation value", R"({ "name": "bad", "navigation": { "agentHeight": 0 } })",
-         "bad.json: field \"navigation\", field \"agentHeight\": expected a positive number, got 0"},
+         "bad.json: field \"navigation\", field \"agentHeight\": expected a positive number up to 20, got 0"},
+        // Recast would allocate petabytes for such an agent.
+        {"agent too large", R"({ "name": "bad", "navigation": { "agentRadius": 1000000 } })",
+         "bad.json: field \"navigation\", field \"agentRadius\": expected a positive number up to 5, got "
+         "1000000"},
         {"objects not an array", R"({ "name": "bad", "objects": { "id": "a" } })",
          "bad.json: field \"objects\": expected an array, got an object"},
         {"deep nesting", WithObjects(std::string(100000, '[') + std::string(100000, ']')),
@@ -212,7 +231,7 @@ std::vector<BadScene> BadScenes() {
         {"unknown object key", WithObjects(R"({ "id": "a", "colour": 1 })"),
          "bad.json: object \"a\", field \"colour\": unknown key (objects have id, name, tag, layer, "
          "position, "
-         "rotation, scale, parent, active, components, template)"},
+         "rotation, scale, parent, active, components, template, overrides)"},
         {"layer too high", WithObjects(R"({ "id": "a", "layer": 32 })"),
          "bad.json: object \"a\", field \"layer\": expected an integer 0..31, got 32"},
         {"layer a string", WithObjects(R"({ "id": "a", "layer": "walls" })"),
@@ -229,6 +248,16 @@ std::vector<BadScene> BadScenes() {
          "bad.json: object \"a\", field \"parent\": the parents form a cycle: a -> b -> a"},
         {"own parent", WithObjects(R"({ "id": "a", "parent": "@a" })"),
          "bad.json: object \"a\", field \"parent\": the parents form a cycle: a -> a"},
+        {"cycle above a good object",
+         WithObjects(
+             R"({ "id": "c", "parent": "@a" }, { "id": "a", "parent": "@b" }, { "id": "b", "parent": "@a" })"),
+         "bad.json: object \"a\", field \"parent\": the parents form a cycle: a -> b -> a"},
+        {"parent chain too deep", WithObjects(Chain(257)),
+         "bad.json: object \"o256\", field \"parent\": the object is 257 levels deep; at most 256 are "
+         "allowed"},
+        {"chain listed from the bottom", WithObjects(Chain(300, true)),
+         "bad.json: object \"o299\", field \"parent\": the object is 300 levels deep; at most 256 are "
+         "allowed"},
         {"components not an array", WithObjects(R"({ "id": "a", "components": { "type": "TestProbe" } })"),
          "bad.json: object \"a\", field \"components\": expected an array, got an object"},
         {"component not an object", WithObjects(R"({ "id": "a", "components": [ "TestProbe" ] })"),

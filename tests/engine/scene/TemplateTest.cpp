@@ -138,6 +138,72 @@ TEST_F(TemplateTest, TemplatesPlaceOtherTemplatesWithTheirSettingsOverridden) {
     EXPECT_EQ(objects[2]->GetComponent<Probe>()->peer.Get(), g.GetComponent<Probe>());
 }
 
+TEST_F(TemplateTest, OverridesSetFieldsOfTheCopyBeforeItWakes) {
+    // The post places a guard ("Watchman") that has a bubble: paths reach through nested instances,
+    // and references in the values name the placing scene's objects.
+    const auto scene = SceneFile::Parse(R"({ "name": "s", "objects": [
+        { "id": "p", "template": "#post", "overrides": {
+            "TestProbe": { "count": 4, "points": [[1, 0, 1], [2, 0, 2]] },
+            "Watchman/Bubble:TestProbe": { "count": 5, "target": "@fan", "enabled": false } } },
+        { "id": "g", "template": "#guard", "overrides": { "TestProbe": { "peer": "@fan:TestProbe" } } },
+        { "id": "fan", "name": "Fan", "components": [ { "type": "TestProbe", "count": 7 } ] } ] })",
+                                        "s.json", *library);
+    engine.LoadScene(scene);
+    engine.FinishFrame();
+    EXPECT_THAT(Take(), ElementsAre("Post.Awake count=4 target=Watchman", "Bubble.Awake count=5 target=Fan",
+                                    "Watchman.Awake count=1 target=Bubble peer=Bubble",
+                                    "Bubble.Awake count=2 target=Guard",
+                                    "Guard.Awake count=1 target=Bubble peer=Fan", "Fan.Awake count=7"));
+    const auto& roots = engine.ActiveScene().Objects();
+    GameObject& post = *roots[0];
+    const Probe& postProbe = *post.GetComponent<Probe>();
+    EXPECT_THAT(postProbe.points, ElementsAre(glm::vec3(1, 0, 1), glm::vec3(2, 0, 2)));
+    EXPECT_EQ(postProbe.spawn, library->Require("coin"));  // fields not named keep the template's value
+    const Probe& bubble = *post.GetTransform().Find("Watchman/Bubble")->GetGameObject().GetComponent<Probe>();
+    EXPECT_FALSE(bubble.Enabled());
+
+    // A second copy of the same template is untouched by the first one's overrides.
+    GameObject& plain = library->Require("post")->Instantiate(engine, nullptr);
+    EXPECT_EQ(plain.GetComponent<Probe>()->count, 0);
+    EXPECT_EQ(plain.GetTransform().Find("Watchman/Bubble")->GetGameObject().GetComponent<Probe>()->count, 2);
+}
+
+TEST_F(TemplateTest, BadOverridesNameTheFileTheObjectAndTheField) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({ "TestProbe": { "speeed": 1 } })",
+         R"(s.json: object "g", field "TestProbe.speeed": TestProbe has no field "speeed")"},
+        {R"({ "TestProbe": { "count": "many" } })",
+         R"(s.json: object "g", field "TestProbe.count": expected an integer, got a string)"},
+        {R"({ "Bubble:TestProbe": { "target": "@nobody" } })",
+         R"(s.json: object "g", field "Bubble:TestProbe.target": no object with id "nobody" in this file)"},
+        {R"({ "Hat:TestProbe": { "count": 1 } })",
+         R"(s.json: object "g", field "overrides": the copy of "#guard" has no object "Hat" (in "Hat:TestProbe"))"},
+        {R"({ "Bubble//x:TestProbe": { "count": 1 } })",
+         R"(s.json: object "g", field "overrides": the copy of "#guard" has no object "Bubble//x" (in "Bubble//x:TestProbe"))"},
+        {R"({ "TestDoor": { "openTime": 1 } })",
+         R"(s.json: object "g", field "overrides": the copy of "#guard"'s root has no component TestDoor)"},
+        {R"({ "Bubble:Nothing": { } })",
+         R"(s.json: object "g", field "overrides": unknown component type "Nothing" in "Bubble:Nothing")"},
+        {R"({ "TestProbe": 3 })",
+         R"(s.json: object "g", field "TestProbe": expected an object of field values, got a number)"},
+        {R"([])", R"(s.json: object "g", field "overrides": expected an object, got an array)"},
+    };
+    for (const auto& [overrides, message] : cases) {
+        const std::string text =
+            R"({ "name": "s", "objects": [ { "id": "g", "template": "#guard", "overrides": )" + overrides +
+            " } ] }";
+        try {
+            SceneFile::Parse(text, "s.json", *library);
+            ADD_FAILURE() << overrides << ": loaded";
+        } catch (const SceneLoadError& e) {
+            EXPECT_EQ(e.what(), message) << overrides;
+        }
+    }
+    EXPECT_THROW(SceneFile::Parse(R"({ "name": "s", "objects": [ { "id": "a", "overrides": {} } ] })",
+                                  "s.json", *library),
+                 SceneLoadError);
+}
+
 struct BadTemplate {
     const char* what;
     std::map<std::string, std::string> texts;  // "t" is the one asked for
@@ -179,6 +245,34 @@ TEST_F(TemplateTest, BadTemplatesFailWithOneMessage) {
          {{"t", R"({ "name": "t", "objects": [ { "id": "a", "components": [
                     { "type": "TestProbe", "spawn": "#t" } ] } ] })"}},
          R"(templates/t.json: object "a", field "spawn": templates include each other: t -> t)"},
+        // Each level of placement is a level of recursion when reading and building.
+        {"placed 65 deep",
+         [] {
+             std::map<std::string, std::string> texts;
+             for (int i = 0; i < 70; ++i) {
+                 const std::string name = i == 0 ? "t" : "n" + std::to_string(i);
+                 texts[name] = R"({ "name": ")" + name + R"(", "objects": [ { "id": "a", "template": "#n)" +
+                               std::to_string(i + 1) + R"(" } ] })";
+             }
+             return texts;
+         }(),
+         R"(templates/n63.json: object "a", field "template": templates placed inside each other more than 64 deep (from t))"},
+        // Twice the one below at every level: a few lines that would build two million objects.
+        {"doubling placements",
+         [] {
+             std::map<std::string, std::string> texts;
+             texts["t"] = R"({ "name": "t", "objects": [ { "id": "a", "template": "#d0" } ] })";
+             for (int i = 0; i < 20; ++i) {
+                 const std::string below = "#d" + std::to_string(i + 1);
+                 texts["d" + std::to_string(i)] =
+                     R"({ "name": "d)" + std::to_string(i) +
+                     R"(", "objects": [ { "id": "r" }, { "id": "x", "parent": "@r", "template": ")" + below +
+                     R"(" }, { "id": "y", "parent": "@r", "template": ")" + below + R"(" } ] })";
+             }
+             texts["d20"] = R"({ "name": "d20", "objects": [ { "id": "r" } ] })";
+             return texts;
+         }(),
+         R"(templates/d0.json: object "y": building the file would make more than 1048576 objects (placed templates included))"},
         {"components on an instance",
          {{"t", R"({ "name": "t", "objects": [ { "id": "a", "template": "#coin", "components": [] } ] })"},
           {"coin", kCoin}},

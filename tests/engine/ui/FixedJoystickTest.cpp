@@ -186,5 +186,33 @@ TEST_F(FixedJoystickTest, OnlyTheFingerThatTookItMovesIt) {
     ExpectValues({0, 0}, "released");
 }
 
+TEST_F(FixedJoystickTest, KeysDrivingHideTheStickAndAPressOnItShowsItAndTakesIt) {
+    Image& background = *joystick->GetComponent<Image>();
+    Image& knob = *handle->GetGameObject().GetComponent<Image>();
+    background.color.a = 0.8f;
+    input.SetKey("d", true);
+    Frame();
+    EXPECT_TRUE(joystick->IsHidden());
+    EXPECT_EQ(background.color.a, 0.0f);
+    EXPECT_EQ(knob.color.a, 0.0f);
+    EXPECT_NEAR(joystick->Horizontal(), 1.0f, 1e-4f) << "the keys still drive it";
+    input.SetKey("d", false);
+    Frame();
+    EXPECT_TRUE(joystick->IsHidden()) << "hidden until a press";
+
+    // A press on the see-through stick takes it at once.
+    Press(At({0.5f, 0}));
+    EXPECT_FALSE(joystick->IsHidden());
+    EXPECT_EQ(background.color.a, 0.8f);
+    EXPECT_EQ(knob.color.a, 1.0f);
+    ExpectValues({0.5f, 0}, "held");
+    Release(At({0.5f, 0}));
+
+    joystick->hideWhileKeysDrive = false;
+    input.SetKey("d", true);
+    Frame();
+    EXPECT_FALSE(joystick->IsHidden());
+}
+
 }  // namespace
 }  // namespace bw::test

@@ -173,6 +173,18 @@ TEST_F(EnemyControlTest, DetectionPausesFiveSecondsAfterASightingAndTwoAfterResu
     EXPECT_TRUE(g.CanFindPlayer());
 }
 
+TEST_F(EnemyControlTest, AGuardAHairPastItsStoppingDistanceStillResumesItsPatrol) {
+    EnemyControl& g = LoadGuard();
+    Spot(g);
+    g.StopAggro();
+    ASSERT_EQ(g.GetStatus(), "backToLastPatrolPoint");
+    // An agent halts at its stopping distance as near as floats allow (0.2000001 for 0.2). Without
+    // an agent the stopping distance is 0, and the guard stands 4 mm from its post.
+    g.navigationAgent.Reset();
+    g.GetTransform().SetPosition(g.lastPatrolPoint + glm::vec3(0.004f, 0, 0));
+    EXPECT_TRUE(RunUntil([&] { return g.GetStatus() == "walk"; }, 1));
+}
+
 TEST_F(EnemyControlTest, TheDelayedCatchStillStartsAChaseAfterTheAlarmWasCalledOff) {
     EnemyControl& g = LoadGuard();
     Spot(g);

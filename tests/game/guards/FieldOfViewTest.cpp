@@ -15,30 +15,12 @@
 namespace bw::test {
 namespace {
 
-class FieldOfViewTest : public GuardFixture {
+class FieldOfViewTest : public ConeFixture {
 protected:
-    // One guard at the origin facing +Z that stands still, and the given boxes.
-    void LoadCone(nlohmann::json extra = nlohmann::json::array(), GuardSetup setup = {}) {
-        setup.agent = false;
-        for (const auto& o : Guard(setup)) extra.push_back(o);
-        LoadGuards(extra);
-        guard = &GuardNamed(setup.id);
-        view = &ViewOf(setup.id);
-    }
-    bool Sees(glm::vec3 thiefAt) {
-        PlaceThief(thiefAt);
-        guard->ChangeStatus("walk");
-        guard->canNextFind = 0;
-        view->FindPlayer();
-        return guard->GetStatus() == "beforeFollow";
-    }
     std::vector<glm::vec3> Rim() const {
         const auto& v = view->viewMesh->Vertices();
         return {v.begin() + 1, v.end()};
     }
-
-    EnemyControl* guard = nullptr;
-    FieldOfView* view = nullptr;
 };
 
 TEST_F(FieldOfViewTest, DetectionTakesAngleRangeAndHeightIn3D) {

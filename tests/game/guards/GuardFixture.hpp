@@ -131,4 +131,28 @@ protected:
     PlayerControls* thief = nullptr;
 };
 
+// One guard at the origin facing +Z that stands still, for tests of its vision cone.
+class ConeFixture : public GuardFixture {
+protected:
+    // The guard and the given objects.
+    void LoadCone(nlohmann::json extra = nlohmann::json::array(), GuardSetup setup = {}) {
+        setup.agent = false;
+        for (const auto& o : Guard(setup)) extra.push_back(o);
+        LoadGuards(extra);
+        guard = &GuardNamed(setup.id);
+        view = &ViewOf(setup.id);
+    }
+    // Whether the cone, asked now, sees the thief placed at `thiefAt`.
+    bool Sees(glm::vec3 thiefAt) {
+        PlaceThief(thiefAt);
+        guard->ChangeStatus("walk");
+        guard->canNextFind = 0;
+        view->FindPlayer();
+        return guard->GetStatus() == "beforeFollow";
+    }
+
+    EnemyControl* guard = nullptr;
+    FieldOfView* view = nullptr;
+};
+
 }  // namespace bw::test

@@ -164,6 +164,25 @@ TEST(CharacterCatalogueFileTest, ReadsEveryMemberAndRefusesBadEntriesNamingThem)
          "\"isPremiumChar\" must be true or false"},
         {R"({"characters": [{"id": "1"}]})", "\"id\" must be a whole number"},
         {"{", "not JSON"},
+        // Checked at every load, not only in debug mode: each was taken without complaint.
+        {R"({"characters": []})", "\"characters\" is empty"},
+        {R"({"characters": [{)" + good + R"(, "isPremiumChar": false}, {)" + good +
+             R"(, "isPremiumChar": true}]})",
+         "characters[1]: the id 1 is used twice (first by characters[0])"},
+        {R"({"characters": [{"id": 4294967296}]})",
+         "characters[0]: \"id\" is 4294967296; expected 0 to 2147483647"},
+        {R"({"characters": [{"id": -1}]})", "\"id\" is -1"},
+        {R"({"characters": [{"id": 1, "name": "n", "gender": "g", "description": "d", "avatar": "a", "priceGold": -5,
+            "priceMoney": 0, "isPremiumChar": false}]})",
+         "\"priceGold\" is -5; expected 0 to 2147483647"},
+        {R"({"characters": [{"id": 1, "name": "n", "gender": "g", "description": "d", "avatar": "a", "priceGold": 5,
+            "priceMoney": -0.99, "isPremiumChar": false}]})",
+         "\"priceMoney\" is -0.99; expected 0 or more"},
+        {R"({"characters": [{"id": 1, "name": "n", "gender": "g", "description": "d", "avatar": "a", "priceGold": 5,
+            "priceMoney": 1e300, "isPremiumChar": false}]})",
+         "\"priceMoney\" is 1e+300; expected 0 or more"},
+        {R"({"characters": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested more than 64 levels deep"},
     };
     for (const auto& [text, message] : bad) {
         try {

@@ -90,6 +90,41 @@ TEST_F(AnalyticsControllerTest, ACountThatIsNotANumberStopsTheStepAtItsKey) {
     EXPECT_FLOAT_EQ(Config::NextInterstitialAfterRewarded(), 25);
 }
 
+TEST_F(AnalyticsControllerTest, ValuesOutsideTheirRangeKeepTheBuiltInValueWithAWarning) {
+    // Negative revives reached the report as livesLeft -5.
+    Start(R"({"values": {"campaign_lives_to_resurrect": "-5", "last_played_list_length": "4",
+        "interstitial_timer": -30, "next_interstitial_after_rewarded": "999999999"}})");
+    EXPECT_EQ(Config::CampaignLivesToResurrect(), 1);
+    EXPECT_EQ(Config::LastPlayedListLength(), 4);  // in range: applied, the later keys still read
+    EXPECT_FLOAT_EQ(Config::InterstitialTimer(), 45);
+    EXPECT_FLOAT_EQ(Config::NextInterstitialAfterRewarded(), 25);
+    EXPECT_TRUE(
+        log.Contains("Remote setting \"campaign_lives_to_resurrect\" is -5, outside 0..100; keeping 1"));
+    EXPECT_TRUE(log.Contains("Remote setting \"interstitial_timer\" is -30, outside 0..86400; keeping 45"));
+    EXPECT_TRUE(log.Contains(
+        "Remote setting \"next_interstitial_after_rewarded\" is 999999999, outside 0..86400; keeping 25"));
+}
+
+TEST_F(AnalyticsControllerTest, ABrokenSettingsFileIsAFailedFetch) {
+    // A key given twice, nesting deeper than any settings file, a device instead of a file.
+    for (const std::string& settings :
+         {std::string(R"({"values": {"interstitial_timer": "10", "interstitial_timer": "20"}})"),
+          R"({"values": )" + std::string(100000, '[') + std::string(100000, ']') + "}"}) {
+        Start(settings);
+        EXPECT_FLOAT_EQ(Config::InterstitialTimer(), 45);
+        engine.Destroy(*object);
+        engine.FinishFrame();
+    }
+    EXPECT_TRUE(log.Contains("Fetch failed for unknown reason"));
+    service().SetRemoteSettingsPath("/dev/zero");
+    object = &engine.CreateGameObject("Services");
+    object->AddComponent<AnalyticsController>();
+    engine.Tick(clock);
+    service().WaitForWorkers();  // returns: the device is not read
+    engine.Tick(clock);
+    EXPECT_FLOAT_EQ(Config::InterstitialTimer(), 45);
+}
+
 TEST_F(AnalyticsControllerTest, FailedThrottledAndPendingFetchesKeepTheBuiltInValues) {
     struct Case {
         std::string settings;
