@@ -17,7 +17,7 @@ public:
     static constexpr double kHalf = 0.6;
 
     Ref<Image> glow;
-    float strength = 0.28f;
+    float strength = 0.15f;
 
     void Awake() override;
     void OnDestroy() override;
