@@ -17,6 +17,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/actors/SwitchPlayerSkin.hpp"
 #include "game/core/Config.hpp"
+#include "game/items/CharacterCatalogueFile.hpp"
 #include "game/items/ItemDatabase.hpp"
 #include "game/menu/CharacterItem.hpp"
 #include "game/progress/PlayerStats.hpp"
@@ -221,6 +222,15 @@ using ::testing::ElementsAre;
 // The hero selection of the real menu, reached by the battle page's round button.
 class ChangeHeroMenuTest : public MenuFixture {
 protected:
+    // The game's own catalogue, wherever the tests run from.
+    void SetUp() override {
+        MenuFixture::SetUp();
+        CharacterCatalogueFile::SetFolder(std::string(BW_CONTENT_DIR) + "/items");
+    }
+    void TearDown() override {
+        CharacterCatalogueFile::SetFolder("content/items");
+        MenuFixture::TearDown();
+    }
     void OpenHeroes() {
         LoadMenu();
         Tap("ChangeHero");
@@ -277,6 +287,11 @@ TEST_F(ChangeHeroMenuTest, TheFourActionsAndThePreviewFollowTheSelectedTile) {
         for (const completeSkin& look : preview->skins) dressed += look.head->ActiveSelf() + look.body->ActiveSelf();
         EXPECT_EQ(dressed, 2) << c.id;
     }
+    // Back to the battle page: the preview goes once the move is over.
+    Tap("hero-select-back");
+    EXPECT_TRUE(preview->GetGameObject().ActiveInHierarchy());
+    Run(0.5);
+    EXPECT_FALSE(preview->GetGameObject().ActiveInHierarchy());
 }
 
 TEST_F(ChangeHeroMenuTest, ThePreviewWearsTheLooksOfTheThiefInTheLevels) {

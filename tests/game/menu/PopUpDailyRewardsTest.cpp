@@ -143,6 +143,15 @@ TEST_F(PopUpDailyRewardsTest, TheActiveChestPaysItsCoinsSavesAndTheOthersSayWhyN
         ASSERT_EQ(TracedOf("drop").size(), 1u) << name;
         EXPECT_EQ(TracedOf("drop")[0]["kind"], "coins");
         EXPECT_EQ(State(Card(name)), "completed") << name;
+        if (c.last == -1) {
+            // The claim shows: the overlay fades in and the tick pops up to its size.
+            DailyRewardItem& card = Card(name);
+            EXPECT_EQ(card.imageCompleted->color.a, 0.0f);
+            EXPECT_LT(card.iconCompleted->GetTransform().LocalScale().x, 0.05f);
+            Run(DailyRewardItem::kPopUp + DailyRewardItem::kPopBack + 0.05);
+            EXPECT_EQ(card.imageCompleted->color.a, 1.0f);
+            EXPECT_EQ(card.iconCompleted->GetTransform().LocalScale().x, 1.0f);
+        }
         // The chain's end starts it over tomorrow.
         EXPECT_EQ(DailyRewards::daily5DaysChestLasNumChestOpened, c.last == 3 ? -1 : c.last + 1);
         EXPECT_EQ(DailyRewards::daily5DaysChestOpened, At("2026-06-15T15:00"));
@@ -227,8 +236,12 @@ TEST_F(PopUpDailyRewardsTest, TheAdQuestsCountOnlyAVideoWatchedToItsEnd) {
         Tap(c.card);
         Tap(c.card);  // a second tap while the video shows starts nothing
         EXPECT_EQ(Popup()->nowShowingAds.has_value(), c.shows == 1) << c.card;
-        // The video pauses the game: its seconds are real ones.
-        for (int frame = 0; frame < static_cast<int>((AdNetwork::kAdSeconds + 0.5) * 60); ++frame) Frame();
+        // The video pauses the game: its seconds are real ones, counted in frames.
+        for (int frame = 0; frame < static_cast<int>((AdNetwork::kAdSeconds + 0.5) * 60) &&
+                            AdNetwork::Instance().Showing() != nullptr;
+             ++frame)
+            Frame();
+        EXPECT_EQ(AdNetwork::Instance().Showing(), nullptr);
         EXPECT_FALSE(Popup()->nowShowingAds.has_value()) << c.card;
         EXPECT_EQ(AdShows(), c.shows) << c.card;
         EXPECT_EQ(PlayerStats::Coins() - before, c.coins) << c.card;
