@@ -35,10 +35,12 @@ protected:
         const fs::path script = dir / ("day-" + now.substr(0, 10) + ".txt");
         std::ofstream out(script);
         out << "wait 0.3\ntap " << kMenu << "PanelHolder/BattlePage/DailyQuests\nwait 0.6\n";
-        for (int chest : chests) out << "tap " << kMenu << "DailyQuestsPopup/Chest" << chest << "\nwait 0.5\n";
+        for (int chest : chests)
+            out << "tap " << kMenu << "DailyQuestsPopup/Chest" << chest << "\nwait 0.5\n";
         out << "tap " << kMenu << "DailyQuestsPopup/Close\nwait 0.5\n";
         out.close();
-        return GameRun::Play("daily", "--scene MainMenu --now " + now + " --input " + script.string(), dir / "data");
+        return GameRun::Play("daily", "--scene MainMenu --now " + now + " --input " + script.string(),
+                             dir / "data");
     }
     static std::vector<int> ChestsClaimed(const GameRun& run) {
         std::vector<int> out;
@@ -79,7 +81,8 @@ TEST_F(DailyQuestsScenarioTest, TheChainGoesOnFromDayToDayAcrossRestartsAndStart
     EXPECT_EQ(fourth.Lines("save").back()["record"]["gold"], 200);
 
     // What was saved is what the next start reads.
-    const GameRun later = GameRun::Play("daily", "--scene MainMenu --now 2026-03-13T22:00 --frames 2", dir / "data");
+    const GameRun later =
+        GameRun::Play("daily", "--scene MainMenu --now 2026-03-13T22:00 --frames 2", dir / "data");
     ASSERT_EQ(later.code, 0) << later.output;
     EXPECT_EQ(later.report["balance"], 200);
 }

@@ -40,7 +40,8 @@ void PopUpDailyRewards::Start() {
 void PopUpDailyRewards::OnDestroy() {
     sq.Kill();
     if (listening_)
-        if (AdsStatic* ads = AdsStatic::Instance()) ads->RewardedClosed.Remove(this, &PopUpDailyRewards::OnRewardedClosed);
+        if (AdsStatic* ads = AdsStatic::Instance())
+            ads->RewardedClosed.Remove(this, &PopUpDailyRewards::OnRewardedClosed);
 }
 
 void PopUpDailyRewards::SetupQuests() {
@@ -163,7 +164,8 @@ void PopUpDailyRewards::QuestDailyQuestClickById(int id) {
         DailyRewards::CompleteDailyQuestById(id);
         Drop("coins", card);
         if (card != nullptr) card->SetCompleted(true);
-        TraceHook::Emit("daily_chest", {{"chest", id + 1}, {"coins", kChestRewards[static_cast<std::size_t>(id)]}});
+        TraceHook::Emit("daily_chest",
+                        {{"chest", id + 1}, {"coins", kChestRewards[static_cast<std::size_t>(id)]}});
         Reward(kChestRewards[static_cast<std::size_t>(id)]);
     } else if (id == DailyRewards::daily5DaysChestLasNumChestOpened + 1) {
         Message("Will be available tomorrow");

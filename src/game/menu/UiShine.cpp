@@ -24,7 +24,8 @@ void UiShine::Play() {
     if (g == nullptr) return;
     g->GetGameObject().SetActive(true);
     g->color.a = 0.0f;
-    tw_ = UiTweens::Fade(GetGameObject().GetEngine().Tweens(), *g, strength, kHalf).SetLoops(-1, LoopType::Yoyo);
+    tw_ = UiTweens::Fade(GetGameObject().GetEngine().Tweens(), *g, strength, kHalf)
+              .SetLoops(-1, LoopType::Yoyo);
 }
 
 void UiShine::Stop() {

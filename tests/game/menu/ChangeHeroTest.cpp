@@ -13,17 +13,17 @@
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/object/GameObject.hpp"
+#include "engine/render/HumanoidRenderer.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/actors/SwitchPlayerSkin.hpp"
 #include "game/core/Config.hpp"
 #include "game/items/CharacterCatalogueFile.hpp"
 #include "game/items/ItemDatabase.hpp"
-#include "game/menu/CharacterItem.hpp"
-#include "game/progress/PlayerStats.hpp"
-#include "engine/render/HumanoidRenderer.hpp"
 #include "game/level/LevelFixture.hpp"
+#include "game/menu/CharacterItem.hpp"
 #include "game/menu/MenuFixture.hpp"
+#include "game/progress/PlayerStats.hpp"
 
 namespace bw {
 namespace {
@@ -284,7 +284,8 @@ TEST_F(ChangeHeroMenuTest, TheFourActionsAndThePreviewFollowTheSelectedTile) {
         // The look's skeleton comes first, and no other look is dressed.
         EXPECT_EQ(preview->GetTransform().GetChild(0).GetGameObject().Name(), c.skeleton) << c.id;
         int dressed = 0;
-        for (const completeSkin& look : preview->skins) dressed += look.head->ActiveSelf() + look.body->ActiveSelf();
+        for (const completeSkin& look : preview->skins)
+            dressed += look.head->ActiveSelf() + look.body->ActiveSelf();
         EXPECT_EQ(dressed, 2) << c.id;
     }
     // Back to the battle page: the preview goes once the move is over.

@@ -21,8 +21,8 @@
 namespace bw::test {
 namespace {
 
-using ::testing::ElementsAre;
 using std::chrono::hours;
+using ::testing::ElementsAre;
 
 // The daily quests popup of the real menu, opened from the battle page on 15 June 2026, 15:00.
 class PopUpDailyRewardsTest : public MenuFixture {
@@ -44,10 +44,10 @@ protected:
         auto on = [](const auto& ref) { return ref.Get() != nullptr && ref->GetGameObject().ActiveSelf(); };
         const bool get = c.plateGetIt->ActiveSelf(), wait = c.plateQuestOrFree->ActiveSelf();
         std::string s = on(c.imageCompleted) && on(c.iconCompleted) ? "completed"
-                        : on(c.imageBlackDisabled)                   ? "locked"
-                        : get && !wait                               ? "active"
-                        : wait && !get                               ? "waiting"
-                                                                     : "mixed";
+                        : on(c.imageBlackDisabled)                  ? "locked"
+                        : get && !wait                              ? "active"
+                        : wait && !get                              ? "waiting"
+                                                                    : "mixed";
         if (on(c.iconAttention)) s += "!";
         // Claimable cards pulse and shine; no other card does.
         const bool pulsing = c.images.at(0)->sq.IsPlaying();
@@ -82,10 +82,12 @@ TEST_F(PopUpDailyRewardsTest, EveryCardShowsItsQuestsState) {
         std::string guards, videos;  // progress
     };
     const std::vector<Case> cases = {
-        {"first start", [] {},
+        {"first start",
+         [] {},
          {"active!~", "waiting", "waiting!~"},
          {"active!~", "locked", "locked", "locked", "locked"},
-         "0/100 0.10", "0/5 0.10"},
+         "0/100 0.10",
+         "0/5 0.10"},
         {"targets reached, crystals and two chests taken today",
          [] {
              DailyRewards::zombiesKilled = 100;
@@ -96,7 +98,8 @@ TEST_F(PopUpDailyRewardsTest, EveryCardShowsItsQuestsState) {
          },
          {"completed", "active!~", "active!~"},
          {"completed", "completed", "locked", "locked", "locked"},
-         "100/100 1.00", "5/5 1.00"},
+         "100/100 1.00",
+         "5/5 1.00"},
         {"all claimed today, chest 3 yesterday",
          [] {
              DailyRewards::zombiesKilled = 37;
@@ -107,7 +110,8 @@ TEST_F(PopUpDailyRewardsTest, EveryCardShowsItsQuestsState) {
          },
          {"active!~", "completed", "completed"},
          {"completed", "completed", "completed", "active!~", "locked"},
-         "hidden", "hidden"},
+         "hidden",
+         "hidden"},
     };
     for (const Case& c : cases) {
         DailyRewards::ResetForTests();
@@ -159,7 +163,8 @@ TEST_F(PopUpDailyRewardsTest, TheActiveChestPaysItsCoinsSavesAndTheOthersSayWhyN
         Tap(name);  // claimed now; after the fifth every chest is locked until tomorrow
         EXPECT_EQ(PlayerStats::Coins(), 7 + c.coins) << name;
         EXPECT_EQ(TracedOf("save").size(), 1u) << name;
-        EXPECT_THAT(Messages(), ElementsAre(c.last == 3 ? "Complete the previous quests first" : "Quest Completed"));
+        EXPECT_THAT(Messages(),
+                    ElementsAre(c.last == 3 ? "Complete the previous quests first" : "Quest Completed"));
     }
 }
 
@@ -292,7 +297,8 @@ TEST_F(PopUpDailyRewardsTest, ClosingRefreshesTheAttentionMarksAndRemovesPopupAn
         UiNavigation& keys = UiNavigation::Of(engine);
         Frame();
         ASSERT_NE(keys.Focused(), nullptr);
-        EXPECT_TRUE(keys.Focused()->GetTransform().IsChildOf(Popup()->GetTransform())) << keys.Focused()->Name();
+        EXPECT_TRUE(keys.Focused()->GetTransform().IsChildOf(Popup()->GetTransform()))
+            << keys.Focused()->Name();
         for (const Ref<GameObject>& control : keys.Reachable())
             EXPECT_TRUE(control->GetTransform().IsChildOf(Popup()->GetTransform())) << control->Name();
         if (std::string(c.how) == "back")
