@@ -10,6 +10,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Screen.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/UiEventSystem.hpp"
 
@@ -71,6 +72,8 @@ GameObject* UiNavigation::Focused() const {
 
 void UiNavigation::Collect() {
     reachable_.clear();
+    const Screen& screen = Screen::Of(engine_);
+    const float width = static_cast<float>(screen.Width()), height = static_cast<float>(screen.Height());
     for (Graphic* g : ui_.GraphicsInDrawingOrder()) {
         GameObject& o = g->GetGameObject();
         if (NavigableButton(o) == nullptr && NavigableSlider(o) == nullptr) continue;
@@ -82,6 +85,9 @@ void UiNavigation::Collect() {
         if (rect == nullptr) continue;
         const UiRect r = rect->ScreenRect();
         if (!(r.Width() > 0.0f && r.Height() > 0.0f)) continue;
+        // No finger reaches a control off the screen (a menu page slid aside).
+        const glm::vec2 centre = r.Center();
+        if (centre.x < 0.0f || centre.y < 0.0f || centre.x > width || centre.y > height) continue;
         Graphic* top = ui_.RaycastTopmost(r.Center());
         if (top == nullptr || !IsSelfOrDescendant(top->GetGameObject(), o)) continue;
         reachable_.emplace_back(&o);

@@ -12,6 +12,7 @@
 #include "game/level/SceneDirector.hpp"
 #include "game/menu/DebugLvlBtn.hpp"
 #include "game/menu/MainMenuCanvas.hpp"
+#include "game/menu/PopUpDailyRewards.hpp"
 #include "game/menu/ShopPopupBlack.hpp"
 #include "game/progress/DailyRewards.hpp"
 #include "game/progress/PlayerStats.hpp"
@@ -62,17 +63,22 @@ void BattlePanel::PremiumActivatedInfoPopup() {
 }
 
 void BattlePanel::DailyRewardsPopup() {
-    // The daily quests popup is not part of the menu yet: its button opens nothing.
-    if (!dailyRewardsPopup || !blackBg) {
+    GameObject* parent = mainCanvas.Get();
+    if (parent == nullptr || !dailyRewardsPopup || !blackBg) {
         DebugLog::Log("no daily quests popup in this menu");
         return;
     }
-    GameObject* parent = mainCanvas.Get();
-    if (parent == nullptr) return;
     Engine& engine = GetGameObject().GetEngine();
     GameObject& black = blackBg->Instantiate(engine, &parent->GetTransform());
     GameObject& popup = dailyRewardsPopup->Instantiate(engine, &parent->GetTransform());
-    ShopPopupBlack::Pair(black, popup);
+    // Not paired with the dimmer: the popup closes through its own close control, which also
+    // refreshes the attention marks.
+    if (auto* p = popup.GetComponent<PopUpDailyRewards>()) {
+        p->black = &black;
+        p->bp = this;
+        p->mmc = mainMenuCanvas;
+    }
+    TraceHook::Emit("popup_open", {{"popup", "PopUpDailyRewards"}});
 }
 
 void BattlePanel::PremiumButtonSetUi() {

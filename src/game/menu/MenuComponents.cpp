@@ -11,6 +11,7 @@
 #include "game/menu/ChangeHero.hpp"
 #include "game/menu/CharacterItem.hpp"
 #include "game/menu/CrystalDropAnim.hpp"
+#include "game/menu/DailyRewardItem.hpp"
 #include "game/menu/DebugLvlBtn.hpp"
 #include "game/menu/MainMenuBotButton.hpp"
 #include "game/menu/MainMenuCanvas.hpp"
@@ -18,6 +19,8 @@
 #include "game/menu/MenuTabletFixParent.hpp"
 #include "game/menu/PanelHolder.hpp"
 #include "game/menu/PanelLR.hpp"
+#include "game/menu/PopUpDailyRewards.hpp"
+#include "game/menu/QuestImageScaling.hpp"
 #include "game/menu/QuitGamePopup.hpp"
 #include "game/menu/RestorePurchasesButton.hpp"
 #include "game/menu/ShopBuyCoins.hpp"
@@ -25,6 +28,7 @@
 #include "game/menu/ShopPopupBlack.hpp"
 #include "game/menu/StoreOfferButton.hpp"
 #include "game/menu/TopStats.hpp"
+#include "game/menu/UiShine.hpp"
 #include "game/menu/UiSounds.hpp"
 
 namespace bw {
@@ -54,6 +58,10 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
     QuitGamePopup::Register(registry);
     ChangeHero::Register(registry);
     CharacterItem::Register(registry);
+    PopUpDailyRewards::Register(registry);
+    DailyRewardItem::Register(registry);
+    QuestImageScaling::Register(registry);
+    UiShine::Register(registry);
     GetPremPopup::findMenuRoot = [](Engine& engine) -> Behaviour* {
         return engine.FindObjectOfType<MainMenuCanvas>();
     };

@@ -78,7 +78,7 @@ void PanelHolder::GoToPage(int pageId) {
             if (h == nullptr) return;
             h->changing = false;
             if (GameObject* left = h->Page(h->lasPage)) left->SetActive(false);
-            if (h->lasPage == 3) h->ShowPreview(false);
+            if (h->lasPage == 3 || h->lasPage == kHeroSelectionPage) h->ShowPreview(false);
         });
     panelLocation = target;
     if (AudioSource* sound = swipeSoundAudioSource.Get()) sound->Play();
@@ -98,6 +98,8 @@ void PanelHolder::GoChangeHeroPage() {
     MoveTo(basePanelLocation - glm::vec3(0.0f, h, 0.0f));
     if (BottomMenu* bar = GetGameObject().GetEngine().FindObjectOfType<BottomMenu>()) bar->HideMenu();
     currentPage = kHeroSelectionPage;
+    // The hero selection dresses the preview, so it shows there as on the heroes page.
+    ShowPreview(true);
 }
 
 void PanelHolder::UnActiveAnotherPages() {

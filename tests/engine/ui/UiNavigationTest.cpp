@@ -15,12 +15,14 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// A popup over a screen: the screen's own button under a dark overlay, then a panel with three
-// buttons in a column and a decline button at the bottom. Clicks are journalled by name.
+// A popup over a screen: the screen's own button under a dark overlay (and one beside the screen,
+// on a page slid aside), then a panel with three buttons in a column and a decline button at the
+// bottom. Clicks are journalled by name.
 class UiNavigationTest : public UiFixture {
 protected:
     void SetUp() override {
         canvas = &MakeCanvas();
+        AddButton("Aside", *canvas, {1500, 0});
         behind = &AddButton("Behind", *canvas, {0, 0});
         overlay = &MakeBox("Overlay", *canvas, {0, 0}, {1080, 1920});
         panel = &MakeBox("Panel", *canvas, {0, 0}, {900, 1200});
@@ -61,7 +63,8 @@ protected:
 TEST_F(UiNavigationTest, OnlyThePopupsControlsAreReachableAndTheFirstHasTheFocus) {
     std::vector<std::string> reachable;
     for (const auto& r : nav->Reachable()) reachable.push_back(r->Name());
-    EXPECT_THAT(reachable, ElementsAre("Yes", "Maybe", "Later", "No")) << "Behind is under the overlay";
+    EXPECT_THAT(reachable, ElementsAre("Yes", "Maybe", "Later", "No"))
+        << "Behind is under the overlay, Aside off the screen";
     EXPECT_EQ(FocusedName(), "Yes");
 
     // The popup goes: the screen's button is uncovered and takes the focus.

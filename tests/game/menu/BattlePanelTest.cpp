@@ -7,6 +7,7 @@
 #include "game/menu/BattlePanel.hpp"
 #include "game/menu/DebugLvlBtn.hpp"
 #include "game/menu/MenuFixture.hpp"
+#include "game/menu/PopUpDailyRewards.hpp"
 
 namespace bw::test {
 namespace {
@@ -123,12 +124,20 @@ TEST_F(BattlePanelTest, AttentionMarksLightTogetherWhenAnythingOfTheDailyQuestsW
     }
 }
 
-TEST_F(BattlePanelTest, TheDailyQuestsButtonOpensNothingYet) {
+TEST_F(BattlePanelTest, TheDailyQuestsButtonOpensThePopupOverADimmerLinkedBackToThePanel) {
     LoadMenu();
-    const int before = static_cast<int>(engine.ActiveScene().Objects().size());
     Tap("DailyQuests");
     Frame();
-    EXPECT_EQ(static_cast<int>(engine.ActiveScene().Objects().size()), before);
+    auto* popup = Find<PopUpDailyRewards>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->bp.Get(), &Panel());
+    EXPECT_EQ(popup->mmc.Get(), Find<MainMenuCanvas>());
+    ASSERT_NE(popup->black.Get(), nullptr);
+    EXPECT_EQ(popup->black->Name(), "Dimmer");
+    // The dimmer lies under the popup, both over the menu.
+    EXPECT_EQ(popup->black->GetTransform().Parent(), popup->GetTransform().Parent());
+    EXPECT_LT(popup->black->GetTransform().SiblingIndex(), popup->GetTransform().SiblingIndex());
+    EXPECT_EQ(TracedOf("popup_open").back()["popup"], "PopUpDailyRewards");
 }
 
 }  // namespace

@@ -4,17 +4,25 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
 
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/object/GameObject.hpp"
+#include "engine/render/HumanoidRenderer.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/actors/SwitchPlayerSkin.hpp"
 #include "game/core/Config.hpp"
+#include "game/items/CharacterCatalogueFile.hpp"
 #include "game/items/ItemDatabase.hpp"
+#include "game/level/LevelFixture.hpp"
 #include "game/menu/CharacterItem.hpp"
+#include "game/menu/MenuFixture.hpp"
 #include "game/progress/PlayerStats.hpp"
 
 namespace bw {
@@ -205,3 +213,166 @@ TEST_F(ChangeHeroTest, TheOfferGrantsCharacterTwoAndThePremiumCharacterStaysLock
 
 }  // namespace
 }  // namespace bw
+
+namespace bw::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The hero selection of the real menu, reached by the battle page's round button.
+class ChangeHeroMenuTest : public MenuFixture {
+protected:
+    // The game's own catalogue, wherever the tests run from.
+    void SetUp() override {
+        MenuFixture::SetUp();
+        CharacterCatalogueFile::SetFolder(std::string(BW_CONTENT_DIR) + "/items");
+    }
+    void TearDown() override {
+        CharacterCatalogueFile::SetFolder("content/items");
+        MenuFixture::TearDown();
+    }
+    void OpenHeroes() {
+        LoadMenu();
+        Tap("ChangeHero");
+        Run(0.6);
+        page = Find<ChangeHero>();
+        ASSERT_NE(page, nullptr);
+    }
+    CharacterItem& Tile(int id) {
+        for (CharacterItem* item : page->charsItemsList)
+            if (item->heroItem->heroDbLink->Id() == id) return *item;
+        ADD_FAILURE() << "no tile for " << id;
+        return *page->charsItemsList.front();
+    }
+    void Press(const Ref<GameObject>& button) {
+        ASSERT_TRUE(button->ActiveInHierarchy()) << button->Name();
+        button->GetComponent<Button>()->Click();
+    }
+    std::string Buttons() const {
+        std::string shown;
+        if (page->selectButton->ActiveSelf()) shown += "select ";
+        if (page->buyButton->ActiveSelf()) shown += "buy ";
+        if (page->buyPremiumButton->ActiveSelf()) shown += "premium ";
+        if (page->buyNaxCharButton->ActiveSelf()) shown += "offer ";
+        return shown;
+    }
+    std::vector<bool> cloudFlags;
+    ChangeHero* page = nullptr;
+};
+
+TEST_F(ChangeHeroMenuTest, TheFourActionsAndThePreviewFollowTheSelectedTile) {
+    OpenHeroes();
+    const SwitchPlayerSkin* preview = page->switchPlayerSkin.Get();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->GetGameObject().ActiveInHierarchy());  // shown with the page
+    EXPECT_EQ(preview->activeId, 0);
+    struct Case {
+        int id;
+        const char* buttons;
+        const char* skeleton;
+    };
+    // 0 active and owned, 1 for coins, 2 its own offer, 4 premium, 7 for coins again.
+    for (const Case& c : {Case{1, "buy ", "MaleSkeleton"}, Case{2, "offer ", "FemaleSkeleton"},
+                          Case{4, "premium ", "MaleSkeleton"}, Case{7, "buy ", "FemaleSkeleton"},
+                          Case{0, "", "MaleSkeleton"}}) {
+        Tile(c.id).Select();
+        EXPECT_EQ(Buttons(), c.buttons) << c.id;
+        EXPECT_EQ(preview->activeId, c.id);
+        EXPECT_EQ(preview->activeHead->Name(), "Head" + std::to_string(c.id));
+        EXPECT_TRUE(preview->activeHead->ActiveInHierarchy()) << c.id;
+        EXPECT_TRUE(preview->activeBody->ActiveInHierarchy()) << c.id;
+        // The look's skeleton comes first, and no other look is dressed.
+        EXPECT_EQ(preview->GetTransform().GetChild(0).GetGameObject().Name(), c.skeleton) << c.id;
+        int dressed = 0;
+        for (const completeSkin& look : preview->skins)
+            dressed += look.head->ActiveSelf() + look.body->ActiveSelf();
+        EXPECT_EQ(dressed, 2) << c.id;
+    }
+    // Back to the battle page: the preview goes once the move is over.
+    Tap("hero-select-back");
+    EXPECT_TRUE(preview->GetGameObject().ActiveInHierarchy());
+    Run(0.5);
+    EXPECT_FALSE(preview->GetGameObject().ActiveInHierarchy());
+}
+
+TEST_F(ChangeHeroMenuTest, ThePreviewWearsTheLooksOfTheThiefInTheLevels) {
+    OpenHeroes();
+    const nlohmann::json player =
+        nlohmann::json::parse(std::ifstream(std::string(BW_CONTENT_DIR) + "/templates/player.json"));
+    std::map<std::string, nlohmann::json> levelLooks;
+    for (const auto& o : player["objects"])
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c["type"] == "HumanoidRenderer") levelLooks[o["name"]] = c;
+    ASSERT_EQ(levelLooks.size(), 16u);
+    for (const completeSkin& look : page->switchPlayerSkin->skins)
+        for (GameObject* part : {look.head.Get(), look.body.Get()}) {
+            const auto* r = part->GetComponent<HumanoidRenderer>();
+            ASSERT_NE(r, nullptr) << part->Name();
+            const nlohmann::json& want = levelLooks.at(part->Name());
+            EXPECT_EQ(r->part, want["part"].get<std::string>()) << part->Name();
+            EXPECT_NEAR(r->color.r, want["color"][0].get<float>(), 1e-6f) << part->Name();
+            EXPECT_NEAR(r->color.b, want["color"][2].get<float>(), 1e-6f) << part->Name();
+            EXPECT_NEAR(r->secondaryColor.g, want["secondaryColor"][1].get<float>(), 1e-6f) << part->Name();
+        }
+}
+
+TEST_F(ChangeHeroMenuTest, BuyingWithExactlyEnoughCoinsOwnsSavesAndLogsOneCoinShortSaysNotEnoughGold) {
+    OpenHeroes();
+    PlayerStats::Saved.Add([this](bool cloud) { cloudFlags.push_back(cloud); });
+    const std::size_t analytics = AnalyticsController::Service().Recorded().size();
+    PlayerStats::SetCoins(299);
+    Tile(1).Select();
+    Press(page->buyButton);
+    EXPECT_THAT(Messages(), ElementsAre("Not Enough Gold"));
+    EXPECT_EQ(PlayerStats::Coins(), 299);
+    EXPECT_FALSE(Tile(1).heroItem->purchased);
+    EXPECT_FALSE(Tile(1).purchasedBg->ActiveSelf());
+    EXPECT_TRUE(cloudFlags.empty());
+    EXPECT_TRUE(AnalyticsSince(analytics).empty());
+
+    PlayerStats::SetCoins(300);
+    page->RenderSelectedCharStats();
+    Press(page->buyButton);
+    EXPECT_EQ(PlayerStats::Coins(), 0);
+    EXPECT_EQ(Named("top-coins-text")->GetComponent<Text>()->text, "0");
+    EXPECT_TRUE(Tile(1).purchasedBg->ActiveSelf());
+    EXPECT_EQ(Buttons(), "select ");
+    EXPECT_THAT(cloudFlags, ElementsAre(true));
+    const auto saves = TracedOf("save");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0]["record"]["gold"], 0);
+    EXPECT_THAT(PlayerStats::CurrentRecord().purchasedHeroesIds, ::testing::Contains(1));
+    EXPECT_THAT(AnalyticsSince(analytics), ElementsAre("hero_purchase name=Hero1"));
+
+    Press(page->selectButton);
+    EXPECT_EQ(Buttons(), "");
+    EXPECT_THAT(cloudFlags, ElementsAre(true, true));
+    EXPECT_EQ(PlayerStats::CurrentRecord().choosedHeroId, 1);
+    EXPECT_EQ(Messages().size(), 1u);
+}
+
+TEST_F(ChangeHeroMenuTest, TheOfferGrantsCharacterTwoAndPremiumCharactersOpenTheOffer) {
+    OpenHeroes();
+    PlayerStats::Saved.Add([this](bool cloud) { cloudFlags.push_back(cloud); });
+    const std::size_t analytics = AnalyticsController::Service().Recorded().size();
+    Tile(2).Select();
+    Press(page->buyNaxCharButton);
+    EXPECT_TRUE(Tile(2).heroItem->purchased);
+    EXPECT_TRUE(Tile(2).purchasedBg->ActiveSelf());
+    EXPECT_EQ(Buttons(), "select ");
+    EXPECT_THAT(cloudFlags, ElementsAre(true));
+    EXPECT_EQ(PlayerStats::Coins(), 0);
+    EXPECT_THAT(AnalyticsSince(analytics), ElementsAre("hero_purchase name=Hero2"));
+
+    Tile(6).Select();
+    Press(page->buyPremiumButton);
+    const auto popups = TracedOf("popup_open");
+    ASSERT_FALSE(popups.empty());
+    EXPECT_EQ(popups.back()["popup"], "GetPremPopup");
+    EXPECT_EQ(popups.back()["source"], "change_hero");
+    EXPECT_FALSE(Tile(6).heroItem->purchased);
+    EXPECT_THAT(cloudFlags, ElementsAre(true));
+}
+
+}  // namespace
+}  // namespace bw::test
