@@ -10,6 +10,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Screen.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/UiEventSystem.hpp"
 
@@ -71,6 +72,7 @@ GameObject* UiNavigation::Focused() const {
 
 void UiNavigation::Collect() {
     reachable_.clear();
+    const glm::vec2 screenSize = Screen::Of(engine_).Size();
     for (Graphic* g : ui_.GraphicsInDrawingOrder()) {
         GameObject& o = g->GetGameObject();
         if (NavigableButton(o) == nullptr && NavigableSlider(o) == nullptr) continue;
@@ -82,6 +84,10 @@ void UiNavigation::Collect() {
         if (rect == nullptr) continue;
         const UiRect r = rect->ScreenRect();
         if (!(r.Width() > 0.0f && r.Height() > 0.0f)) continue;
+        // Off the screen (a page of a strip beside the one shown) no finger can reach it either.
+        const glm::vec2 centre = r.Center();
+        if (!(centre.x >= 0.0f && centre.y >= 0.0f && centre.x <= screenSize.x && centre.y <= screenSize.y))
+            continue;
         Graphic* top = ui_.RaycastTopmost(r.Center());
         if (top == nullptr || !IsSelfOrDescendant(top->GetGameObject(), o)) continue;
         reachable_.emplace_back(&o);
