@@ -124,7 +124,8 @@ TEST_F(LevelCheckerTest, LevelRulesHoldOnlyWhereADirectorIs) {
         // Each of these played on without counts or popups (a disabled director finds nothing).
         {"a switched-off HUD and a disabled director",
          R"({ "name": "parts", "objects": [
-            { "id": "director", "template": "#director", "overrides": { "SceneDirector": { "enabled": false } } },
+            { "id": "director", "template": "#director",
+              "overrides": { "SceneDirector": { "enabled": false } } },
             { "id": "floor", "template": "#floor", "scale": [10, 1, 10] },
             { "id": "hud", "template": "#hud", "active": false },
             { "id": "player", "template": "#player", "position": [0, 0.95, -3] },
