@@ -36,6 +36,7 @@
 #include "game/guards/EnemyControl.hpp"
 #include "game/guards/LaserStand.hpp"
 #include "game/items/CharacterCatalogueFile.hpp"
+#include "game/level/MainCanvas.hpp"
 #include "game/level/SceneDirector.hpp"
 
 namespace bw {
@@ -128,6 +129,12 @@ public:
         auto* player = engine_.FindObjectOfType<PlayerControls>();
         if (engine_.FindObjectsOfType<ChestController>().empty()) Add("level", "holds no chest");
         if (engine_.FindObjectsOfType<GateController>().empty()) Add("level", "holds no exit gate");
+        // The level plays on without them, but shows no counts and opens no popup.
+        if (engine_.FindObjectsOfType<MainCanvas>().empty()) Add("level", "holds no active HUD (MainCanvas)");
+        for (const SceneDirector* director : engine_.FindObjectsOfType<SceneDirector>())
+            if (!director->Enabled())
+                Add(director->GetGameObject(),
+                    "the level director is disabled, so it finds none of the level's parts");
         if (player == nullptr) {
             Add("level", "holds no thief (PlayerControls)");
             return findings_;

@@ -105,7 +105,8 @@ TEST_F(LevelCheckerTest, EachFaultIsOneLineNamingTheObject) {
                                  "cam/CameraSpot: the camera lists no guard (attentionTargets)",
                                  "laser: the laser stand lists no guard (attentionTargets)",
                                  "laser: the laser stand is not in the level director's allLaserStands, so "
-                                 "its alarm is not counted"));
+                                 "its alarm is not counted",
+                                 "level: holds no active HUD (MainCanvas)"));
     fs::remove(path);
 }
 
@@ -118,7 +119,20 @@ TEST_F(LevelCheckerTest, LevelRulesHoldOnlyWhereADirectorIs) {
     const std::vector<Case> cases = {
         {"a director and nothing else",
          R"({ "name": "empty", "objects": [ { "id": "director", "template": "#director" } ] })",
-         {"level: holds no chest", "level: holds no exit gate", "level: holds no thief (PlayerControls)"}},
+         {"level: holds no chest", "level: holds no exit gate", "level: holds no active HUD (MainCanvas)",
+          "level: holds no thief (PlayerControls)"}},
+        // Each of these played on without counts or popups (a disabled director finds nothing).
+        {"a switched-off HUD and a disabled director",
+         R"({ "name": "parts", "objects": [
+            { "id": "director", "template": "#director",
+              "overrides": { "SceneDirector": { "enabled": false } } },
+            { "id": "floor", "template": "#floor", "scale": [10, 1, 10] },
+            { "id": "hud", "template": "#hud", "active": false },
+            { "id": "player", "template": "#player", "position": [0, 0.95, -3] },
+            { "id": "chest", "template": "#chest", "position": [2, 0.5, 0] },
+            { "id": "gate", "template": "#exit_gate", "position": [0, 0, 4] } ] })",
+         {"level: holds no active HUD (MainCanvas)",
+          "director: the level director is disabled, so it finds none of the level's parts"}},
         {"a menu-like scene without a director",
          R"({ "name": "menu", "objects": [ { "id": "floor", "template": "#floor" } ] })",
          {}},

@@ -21,11 +21,12 @@ class UiEventSystem;
 // in that direction, Tab and Shift+Tab go through the controls in drawing order, and Enter, Space
 // (the gamepad's A) press it. On a focused slider left and right change the value instead.
 //
-// The controls are every interactable button and slider that a finger could tap: active, drawn, and
-// not covered at their centre by another raycast target (a popup's dark overlay hides what is below
-// it, so only the top-most popup's controls are reachable). Nothing more is needed for a screen to
-// work with keys. A button marked `navigable` false is left to the pointer (the HUD's pause button,
-// which Escape reaches anyway).
+// The controls are every interactable button and slider that a finger could tap: active, drawn, with
+// their centre on the screen (not on a page of a strip beside the one shown), and not covered there
+// by another raycast target (a popup's dark overlay hides what is below it, so only the top-most
+// popup's controls are reachable). Nothing more is needed for a screen to work with keys. A button
+// marked `navigable` false is left to the pointer (the HUD's pause button, which Escape reaches
+// anyway).
 //
 // When the focused control goes away or gets covered, the first reachable control in drawing order
 // takes the focus, so an opening popup starts on its first (main) button.

@@ -1,6 +1,7 @@
 #include "engine/ui/UiNavigation.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -136,6 +137,38 @@ TEST_F(UiNavigationTest, BackPressesTheDeclineControlOrElseTellsTheGame) {
     EXPECT_FALSE(nav->BackUnhandledThisFrame());
     EXPECT_EQ(unhandled, 1);
     EXPECT_THAT(clicks, ElementsAre("No"));
+}
+
+TEST_F(UiNavigationTest, ControlsOutsideTheScreenAreNotReachable) {
+    engine.Destroy(*panel);
+    engine.Destroy(*overlay);
+    // Pages of a strip beside the one shown (as in the menu), and a control that sticks out of the
+    // screen's edge but has its centre on it.
+    for (const auto& [name, at] : {std::pair<const char*, glm::vec2>{"LeftPage", {-1080, 0}},
+                                   {"RightPage", {1080, 0}},
+                                   {"Below", {0, -1920}},
+                                   {"Above", {0, 1920}}})
+        AddButton(name, *canvas, at);
+    GameObject& edge = AddButton("AtTheEdge", *canvas, {440, 0});
+    Frame();
+    std::vector<std::string> reachable;
+    for (const auto& r : nav->Reachable()) reachable.push_back(r->Name());
+    EXPECT_THAT(reachable, ElementsAre("Behind", "AtTheEdge"));
+    Key("right");
+    Key("right");
+    EXPECT_EQ(FocusedName(), "AtTheEdge");
+    Key("left");
+    Key("left");
+    EXPECT_EQ(FocusedName(), "Behind");
+
+    // With nothing on screen to press, a key presses nothing that cannot be seen.
+    engine.Destroy(*behind);
+    engine.Destroy(edge);
+    Frame();
+    Key("right");
+    EXPECT_EQ(FocusedName(), "none");
+    Key("return");
+    EXPECT_TRUE(clicks.empty());
 }
 
 TEST_F(UiNavigationTest, ControlsThatAreNotNavigableOrNotInteractableAreSkipped) {
