@@ -3,6 +3,7 @@
 
 #include "engine/object/GameObject.hpp"
 #include "engine/scene/Template.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Config.hpp"
@@ -11,9 +12,12 @@
 #include "game/level/MainCanvas.hpp"
 #include "game/level/NoThanksButton.hpp"
 #include "game/level/SimpleMessagePopup.hpp"
+#include "game/menu/StoreCatalogue.hpp"
+#include "game/menu/StoreOfferButton.hpp"
 #include "game/services/SocialManager.hpp"
 #include "game/ui/CanvasHelper.hpp"
 #include "platform/social/SocialSdk.hpp"
+#include "platform/store/Store.hpp"
 
 namespace bw::test {
 namespace {
@@ -83,6 +87,39 @@ TEST_F(PremiumOfferAndMessagesTest, TakingTheOfferInALevelGrantsPremiumRecordsTh
         EXPECT_FALSE(ref);
         EXPECT_FALSE(black);
     }
+}
+
+// The level's offer is bought with money like the menu's: its control goes through the store, and
+// only a bought purchase grants premium.
+TEST_F(PremiumOfferAndMessagesTest, TheOfferInALevelGoesThroughTheStore) {
+    struct Case {
+        StoreOutcome outcome;
+        bool premium;
+        std::vector<std::string> messages;
+    };
+    const StoreOutcome before = Store::Instance().Outcome();
+    StoreCatalogue::Install();
+    for (const Case& c : {Case{StoreOutcome::Cancel, false, {}},
+                          Case{StoreOutcome::Fail, false, {StoreOfferButton::kFailedMessage}},
+                          Case{StoreOutcome::Buy, true, {}}}) {
+        PlayerStats::ResetForTests();
+        Store::Instance().SetOutcome(c.outcome);
+        GetPremPopup& offer = Offer(true, "die_popup");
+        Run(0.5);
+        StoreOfferButton* buy = offer.GetGameObject().GetComponentInChildren<StoreOfferButton>();
+        ASSERT_NE(buy, nullptr);
+        EXPECT_EQ(buy->productId, StoreCatalogue::kPremium);
+        buy->GetGameObject().GetComponent<Button>()->Click();
+        EXPECT_FALSE(PlayerStats::HasPremium());  // the purchase ends later, on the main thread
+        Run(0.1);
+        EXPECT_EQ(PlayerStats::HasPremium(), c.premium);
+        std::vector<std::string> messages;
+        for (SimpleMessagePopup* m : engine.FindObjectsOfType<SimpleMessagePopup>())
+            messages.push_back(m->textToChange->text);
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(Store::Instance().Recorded().back().product, StoreCatalogue::kPremium);
+    }
+    Store::Instance().SetOutcome(before);
 }
 
 TEST_F(PremiumOfferAndMessagesTest, AnOfferOutsideALevelWithNoMenuToTakeItRecordsNoPurchase) {
