@@ -530,7 +530,7 @@ void SceneRenderer::CollectFallbacks(GameObject& o, bool hasRenderer) {
         if (o.GetComponentInChildren<Renderer>(true) != nullptr) return;
         HumanoidFigure::Look look;
         look.color = {kThiefColor.r, kThiefColor.g, kThiefColor.b, 1};
-        look.secondaryColor = {kThiefTrousersColor.r, kThiefTrousersColor.g, kThiefTrousersColor.b, 1};
+        look.secondaryColor = {kThiefRedColor.r, kThiefRedColor.g, kThiefRedColor.b, 1};
         look.hat = "beanie";
         look.mask = true;
         look.pack = true;

@@ -45,9 +45,10 @@ public:
     static constexpr glm::vec3 kWallColor{0.48f, 0.48f, 0.50f};
     static constexpr glm::vec3 kMovingBoxColor{0.55f, 0.33f, 0.15f};
     static constexpr glm::vec3 kOtherBoxColor{0.35f, 0.55f, 0.60f};
-    // The thief without a look of its scene's own: a dark burglar with a mask and a sack.
+    // The thief without a look of its scene's own: a burglar in a black jumper, red beanie and red
+    // trousers, with an eye mask and a sack.
     static constexpr glm::vec3 kThiefColor{0.16f, 0.16f, 0.19f};
-    static constexpr glm::vec3 kThiefTrousersColor{0.30f, 0.27f, 0.26f};
+    static constexpr glm::vec3 kThiefRedColor{0.75f, 0.12f, 0.12f};
     // The ring on the floor under the thief, in the colour of its outline through walls.
     static constexpr glm::vec4 kThiefRingColor{1.0f, 0.80f, 0.15f, 0.85f};
     static constexpr float kThiefRingSize = 1.25f;
