@@ -27,11 +27,9 @@ void PropModel::Build(const std::string& model, float size, const Color& color,
         // The cylinder's axis turned from y to z: the coin's faces look along ±Z.
         const glm::mat4 upright = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0));
         out.push_back({Shape::Cylinder, 1, Place(upright, {0, 0, 0}, {size, 0.14f * size, size}), Shade(color, 0.8f)});
-        // The raised face inside the rim, brighter, and a mark struck in its middle.
+        // The raised face inside the rim, brighter.
         out.push_back({Shape::Cylinder, 1, Place(upright, {0, 0, 0}, {0.78f * size, 0.2f * size, 0.78f * size}),
                        Shade(color, 1.15f)});
-        out.push_back({Shape::Box, 1, Place(upright, {0, 0, 0}, {0.14f * size, 0.24f * size, 0.42f * size}),
-                       Shade(color, 0.75f)});
         return;
     }
     if (model == "key") {
@@ -53,11 +51,10 @@ void PropModel::Build(const std::string& model, float size, const Color& color,
                        Place(frame, {0.5f * (shankStart + shankEnd), 0, 0},
                              {shankEnd - shankStart, 0.12f * size, 0.1f * size}),
                        color});
-        for (float at : {0.78f, 0.93f}) {
-            const float x = shankStart + (shankEnd - shankStart) * at;
-            out.push_back({Shape::Box, 1, Place(frame, {x, -0.1f * size, 0}, {0.09f * size, 0.16f * size, 0.1f * size}),
-                           color});
-        }
+        // The bit: one tooth below the shank's end.
+        out.push_back({Shape::Box, 1,
+                       Place(frame, {shankEnd - 0.1f * size, -0.1f * size, 0}, {0.2f * size, 0.16f * size, 0.1f * size}),
+                       color});
         return;
     }
 }

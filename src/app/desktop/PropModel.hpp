@@ -11,6 +11,7 @@ namespace bw {
 // The pieces of a PropRenderer's model, in object space around its origin, `size` across its
 // largest side. A coin stands upright facing ±Z (whatever spins the object shows both faces); a
 // key lies tilted back toward a camera above and behind it, so its outline reads from the top.
+// Pickups are drawn unshaded and cast no shadow.
 class PropModel {
 public:
     PropModel() = delete;

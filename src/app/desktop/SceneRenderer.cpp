@@ -60,7 +60,9 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+// Compiled twice: plainly, and with MATERIALS defined for the surfaces and patterns, so that the
+// many plain draws do not pay for them.
+const char* kFragmentShader = R"(
 precision mediump float;
 precision mediump sampler2DShadow;
 in vec3 vNormal;
@@ -74,9 +76,11 @@ uniform vec3 uLightDir;
 uniform vec3 uEye;
 uniform float uShadowTexel;
 uniform float uShadows;
+#ifdef MATERIALS
 uniform int uSurface;
 uniform int uPattern;
 uniform float uTime;
+#endif
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
@@ -90,6 +94,7 @@ float Sunlit() {
             lit += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * 0.75 * uShadowTexel, p.z - 0.002));
     return lit * 0.25;
 }
+#ifdef MATERIALS
 // Distance to the nearest line of a grid of `size` cells, with every other row shifted by `shift`.
 float Joint(vec2 p, vec2 size, float shift) {
     float row = floor(p.y / size.y);
@@ -143,7 +148,9 @@ float Pattern(float a) {
     if (uPattern == 3) return a * (1.15 + 0.3 * sin(uTime * 6.2831853 * 2.0));
     return a;
 }
+#endif
 void main() {
+#ifdef MATERIALS
     if (uSurface == 4) {
         // A soft shadow fading out from an inner rectangle (margins uUvRect.xy of the quad).
         vec2 m = max(uUvRect.xy, vec2(1e-3));
@@ -152,20 +159,25 @@ void main() {
         fragColor = vec4(uColor.rgb, uColor.a * t * t);
         return;
     }
+#endif
     vec4 base = texture(uTexture, uUvRect.xy + vUv * uUvRect.zw) * uColor;
     if (base.a < 0.004) discard;
     if (uLit > 0.5) {
         vec3 n = normalize(vNormal);
         // Both faces of thin things are lit as if facing the eye.
         if (dot(n, uEye - vWorld) < 0.0) n = -n;
+#ifdef MATERIALS
         base.rgb = Surface(base.rgb, n);
+#endif
         float lambert = max(dot(n, -uLightDir), 0.0);
         // A little light from the sky on faces turned up, so shaded sides stay readable.
         float sky = 0.08 * max(n.y, 0.0);
         base.rgb *= 0.45 + sky + 0.55 * lambert * Sunlit();
     }
+#ifdef MATERIALS
     base.a = clamp(Pattern(base.a), 0.0, 1.0);
     if (uPattern == 3) base.rgb = mix(base.rgb, vec3(1.0), 0.12);
+#endif
     fragColor = base;
 }
 )";
@@ -258,6 +270,26 @@ int SurfaceCode(const std::string& surface) {
 
 }  // namespace
 
+SceneRenderer::SceneUniforms SceneRenderer::SceneUniforms::Of(const GlProgram& program) {
+    SceneUniforms u;
+    u.viewProjection = program.Uniform("uViewProjection");
+    u.model = program.Uniform("uModel");
+    u.lightMatrix = program.Uniform("uLightMatrix");
+    u.color = program.Uniform("uColor");
+    u.uvRect = program.Uniform("uUvRect");
+    u.lit = program.Uniform("uLit");
+    u.lightDir = program.Uniform("uLightDir");
+    u.eye = program.Uniform("uEye");
+    u.texture = program.Uniform("uTexture");
+    u.shadowMap = program.Uniform("uShadowMap");
+    u.shadowTexel = program.Uniform("uShadowTexel");
+    u.shadows = program.Uniform("uShadows");
+    u.surface = program.Uniform("uSurface");
+    u.pattern = program.Uniform("uPattern");
+    u.time = program.Uniform("uTime");
+    return u;
+}
+
 GameObject* SceneRenderer::FindPlayer(Engine& engine) {
     for (const Scene* s : {&engine.ActiveScene(), &engine.PersistentScene()})
         for (const auto& o : s->Objects())
@@ -268,25 +300,14 @@ GameObject* SceneRenderer::FindPlayer(Engine& engine) {
 SceneRenderer::SceneRenderer(Engine& engine, const SpriteAtlas* atlas)
     : engine_(engine),
       atlas_(atlas),
-      program_(std::make_unique<GlProgram>(kVertexShader, kFragmentShader)),
+      program_(std::make_unique<GlProgram>(kVertexShader, std::string("#version 330 core\n") + kFragmentShader)),
+      materialProgram_(std::make_unique<GlProgram>(
+          kVertexShader, std::string("#version 330 core\n#define MATERIALS\n") + kFragmentShader)),
       shadowProgram_(std::make_unique<GlProgram>(kShadowVertexShader, kShadowFragmentShader)),
       edgeProgram_(std::make_unique<GlProgram>(kEdgeVertexShader, kEdgeFragmentShader)),
       arrowProgram_(std::make_unique<GlProgram>(kArrowVertexShader, kArrowFragmentShader)) {
-    uViewProjection_ = program_->Uniform("uViewProjection");
-    uModel_ = program_->Uniform("uModel");
-    uLightMatrix_ = program_->Uniform("uLightMatrix");
-    uColor_ = program_->Uniform("uColor");
-    uUvRect_ = program_->Uniform("uUvRect");
-    uLit_ = program_->Uniform("uLit");
-    uLightDir_ = program_->Uniform("uLightDir");
-    uEye_ = program_->Uniform("uEye");
-    uTexture_ = program_->Uniform("uTexture");
-    uShadowMap_ = program_->Uniform("uShadowMap");
-    uShadowTexel_ = program_->Uniform("uShadowTexel");
-    uShadows_ = program_->Uniform("uShadows");
-    uSurface_ = program_->Uniform("uSurface");
-    uPattern_ = program_->Uniform("uPattern");
-    uTime_ = program_->Uniform("uTime");
+    plain_ = SceneUniforms::Of(*program_);
+    material_ = SceneUniforms::Of(*materialProgram_);
     uShadowMvp_ = shadowProgram_->Uniform("uMvp");
     uEdgeScreen_ = edgeProgram_->Uniform("uScreen");
     uEdgeStrength_ = edgeProgram_->Uniform("uStrength");
@@ -612,7 +633,7 @@ void SceneRenderer::AddContactShadow(const glm::mat4& model, glm::vec3 size, glm
     Add(item);
 }
 
-void SceneRenderer::AddProp(const PropRenderer& prop, const glm::mat4& model, const glm::vec4& color, bool casts) {
+void SceneRenderer::AddProp(const PropRenderer& prop, const glm::mat4& model, const glm::vec4& color) {
     pieces_.clear();
     PropModel::Build(prop.model, prop.size, Color(color.r, color.g, color.b, color.a), pieces_);
     for (const HumanoidFigure::Piece& p : pieces_) {
@@ -620,8 +641,9 @@ void SceneRenderer::AddProp(const PropRenderer& prop, const glm::mat4& model, co
                               : p.shape == HumanoidFigure::Shape::Cylinder ? cylinder_.get()
                               : p.shape == HumanoidFigure::Shape::Capsule  ? &Capsule(p.capsuleHeight)
                                                                            : box_.get();
-        // Unshaded: a pickup keeps its full colour whichever way it turns.
-        Add({mesh, model * p.local, Rgba(p.color), {0, 0, 1, 1}, 0, false, casts});
+        // Unshaded and casting nothing: a pickup keeps its full colour whichever way it turns, and
+        // its glow marks where it lies better than a shadow would.
+        Add({mesh, model * p.local, Rgba(p.color), {0, 0, 1, 1}, 0, false, false});
     }
     // A soft glow behind it, so a pickup reads against any floor.
     AddBillboard(glm::vec3(model[3]), glm::vec2(prop.size * 1.9f),
@@ -691,7 +713,7 @@ void SceneRenderer::CollectOwn(GameObject& o) {
             if (surface == 3 && filter->shape == "box" && !filter->SharedMesh())
                 AddContactShadow(model, filter->size, filter->center);
         } else if (const auto* prop = dynamic_cast<const PropRenderer*>(renderer)) {
-            AddProp(*prop, model, color, renderer->castShadows);
+            AddProp(*prop, model, color);
         } else if (const auto* figure = dynamic_cast<const HumanoidRenderer*>(renderer)) {
             AddFigure(HumanoidFigure::LookOf(*figure), o, model, color, renderer->castShadows);
         } else if (const auto* line = dynamic_cast<const LineRenderer*>(renderer)) {
@@ -747,29 +769,42 @@ void SceneRenderer::DrawScene() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
-    glUseProgram(program_->Id());
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
-    glUniformMatrix4fv(uLightMatrix_, 1, GL_FALSE, glm::value_ptr(lightMatrix_));
     const glm::vec3 sun = glm::normalize(kSunDirection);
-    glUniform3fv(uLightDir_, 1, glm::value_ptr(sun));
-    glUniform3fv(uEye_, 1, glm::value_ptr(eye_));
-    glUniform1f(uShadowTexel_, 1.0f / static_cast<float>(kShadowMapSize));
-    glUniform1f(uShadows_, shadows_ ? 1.0f : 0.0f);
-    glUniform1i(uTexture_, 0);
-    glUniform1i(uShadowMap_, 1);
+    for (GlProgram* program : {materialProgram_.get(), program_.get()}) {
+        const SceneUniforms& u = program == program_.get() ? plain_ : material_;
+        glUseProgram(program->Id());
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+        glUniformMatrix4fv(u.lightMatrix, 1, GL_FALSE, glm::value_ptr(lightMatrix_));
+        glUniform3fv(u.lightDir, 1, glm::value_ptr(sun));
+        glUniform3fv(u.eye, 1, glm::value_ptr(eye_));
+        glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+        glUniform1f(u.shadows, shadows_ ? 1.0f : 0.0f);
+        glUniform1i(u.texture, 0);
+        glUniform1i(u.shadowMap, 1);
+        glUniform1f(u.time, static_cast<float>(std::fmod(Behaviour::Time(), 1000.0)));
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
 
-    glUniform1f(uTime_, static_cast<float>(std::fmod(Behaviour::Time(), 1000.0)));
+    // The plain program is in use; items with a material or pattern switch to the other.
+    const SceneUniforms* u = &plain_;
     int surface = -1, pattern = -1;
     auto draw = [&](const DrawItem& item) {
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniform4fv(uColor_, 1, glm::value_ptr(item.color));
-        glUniform4fv(uUvRect_, 1, glm::value_ptr(item.uvRect));
-        glUniform1f(uLit_, item.lit ? 1.0f : 0.0f);
-        if (item.surface != surface) glUniform1i(uSurface_, surface = item.surface);
-        if (item.pattern != pattern) glUniform1i(uPattern_, pattern = item.pattern);
+        const bool material = item.surface != 0 || item.pattern != 0;
+        if (material != (u == &material_)) {
+            u = material ? &material_ : &plain_;
+            glUseProgram(material ? materialProgram_->Id() : program_->Id());
+            surface = pattern = -1;
+        }
+        glUniformMatrix4fv(u->model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniform4fv(u->color, 1, glm::value_ptr(item.color));
+        glUniform4fv(u->uvRect, 1, glm::value_ptr(item.uvRect));
+        glUniform1f(u->lit, item.lit ? 1.0f : 0.0f);
+        if (material) {
+            if (item.surface != surface) glUniform1i(u->surface, surface = item.surface);
+            if (item.pattern != pattern) glUniform1i(u->pattern, pattern = item.pattern);
+        }
         glBindTexture(GL_TEXTURE_2D, item.texture);
         item.mesh->Draw();
     };
@@ -796,15 +831,15 @@ void SceneRenderer::DrawScene() {
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUniform4fv(uColor_, 1, glm::value_ptr(kThiefOutlineColor));
-        glUniform4f(uUvRect_, 0, 0, 1, 1);
-        glUniform1f(uLit_, 0.0f);
-        glUniform1i(uSurface_, surface = 0);
-        glUniform1i(uPattern_, pattern = 0);
+        u = &plain_;
+        glUseProgram(program_->Id());
+        glUniform4fv(u->color, 1, glm::value_ptr(kThiefOutlineColor));
+        glUniform4f(u->uvRect, 0, 0, 1, 1);
+        glUniform1f(u->lit, 0.0f);
         glBindTexture(GL_TEXTURE_2D, white_);
         for (const DrawItem& item : items_)
             if (item.thief) {
-                glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
+                glUniformMatrix4fv(u->model, 1, GL_FALSE, glm::value_ptr(item.model));
                 item.mesh->Draw();
             }
         glDisable(GL_BLEND);

@@ -115,6 +115,13 @@ private:
         float distance = 0;
         std::size_t order = 0;
     };
+    // Where a scene program keeps its uniforms (-1 for those it does not have).
+    struct SceneUniforms {
+        GLint viewProjection = -1, model = -1, lightMatrix = -1, color = -1, uvRect = -1, lit = -1,
+              lightDir = -1, eye = -1, texture = -1, shadowMap = -1, shadowTexel = -1, shadows = -1,
+              surface = -1, pattern = -1, time = -1;
+        static SceneUniforms Of(const GlProgram& program);
+    };
     struct RuntimeMesh {
         std::weak_ptr<Mesh> owner;
         std::unique_ptr<GpuMesh> gpu;
@@ -131,7 +138,7 @@ private:
     void AddFigure(const HumanoidFigure::Look& look, const GameObject& object, const glm::mat4& model,
                    const glm::vec4& color, bool casts);
     void AddLine(const LineRenderer& line, const glm::mat4& model, glm::vec4 color);
-    void AddProp(const PropRenderer& prop, const glm::mat4& model, const glm::vec4& color, bool casts);
+    void AddProp(const PropRenderer& prop, const glm::mat4& model, const glm::vec4& color);
     void AddContactShadow(const glm::mat4& model, glm::vec3 size, glm::vec3 center);
     void AddThiefRing(const GameObject& thief);
     void AddBillboard(const glm::vec3& position, glm::vec2 size, const glm::vec4& color, const glm::vec4& uv);
@@ -148,7 +155,8 @@ private:
 
     Engine& engine_;
     const SpriteAtlas* atlas_;
-    std::unique_ptr<GlProgram> program_;
+    std::unique_ptr<GlProgram> program_, materialProgram_;
+    SceneUniforms plain_, material_;
     std::unique_ptr<GlProgram> shadowProgram_;
     std::unique_ptr<GpuMesh> box_, sphere_, cylinder_, quad_, floorQuad_;
     std::map<int, std::unique_ptr<GpuMesh>> capsules_;
@@ -156,9 +164,7 @@ private:
     std::vector<std::unique_ptr<GpuMesh>> scratch_;
     std::size_t scratchUsed_ = 0;
     GLuint white_ = 0, shadowTexture_ = 0, shadowFramebuffer_ = 0;
-    GLint uViewProjection_ = -1, uModel_ = -1, uLightMatrix_ = -1, uColor_ = -1, uUvRect_ = -1, uLit_ = -1,
-          uLightDir_ = -1, uEye_ = -1, uTexture_ = -1, uShadowMap_ = -1, uShadowTexel_ = -1;
-    GLint uShadowMvp_ = -1, uShadows_ = -1, uSurface_ = -1, uPattern_ = -1, uTime_ = -1;
+    GLint uShadowMvp_ = -1;
     std::unique_ptr<GlProgram> edgeProgram_;
     GLuint edgeVao_ = 0;
     GLint uEdgeScreen_ = -1, uEdgeStrength_ = -1, uEdgeDepth_ = -1;
