@@ -289,6 +289,16 @@ TEST_F(DesktopScreenshotTest, RenderComponentsAppearWhereTheSceneCameraShowsThem
     // The translucent square (a vision cone stands in) lets the grey floor through its red.
     auto redOverGrey = [](Rgb c) { return c.r > c.g + 50 && c.g > 30 && c.g == c.b; };
     EXPECT_EQ(count(at(-2, 2, 0.1f), 5, redOverGrey), area);
+    // The same translucent red with the searching pattern: bands of strong and faint red across it,
+    // each a good share of the square, where the plain one is even.
+    {
+        auto strong = [](Rgb c) { return c.r > c.g + 100; };
+        auto faint = [](Rgb c) { return c.r > c.g + 15 && c.r < c.g + 70; };
+        const int half = 35;  // inside the 1 m square, about 83 pixels across
+        EXPECT_GT(count(at(0, 2.3f, 0.1f), half, strong), 70 * 70 / 4);
+        EXPECT_GT(count(at(0, 2.3f, 0.1f), half, faint), 70 * 70 / 4);
+        EXPECT_EQ(count(at(-2, 2, 0.1f), 5, faint), 0) << "the plain square has no faint bands";
+    }
     // The blue circle sprite lies on the floor, unshaded.
     auto blue = [](Rgb c) { return c.b > 240 && c.r < 20 && c.g < 20; };
     EXPECT_EQ(count(at(2, 2), 5, blue), area);
