@@ -122,12 +122,14 @@ void HumanoidFigure::Build(const Look& r, Gait gait, double time, std::vector<Pi
         if (r.mask) {
             // A band across the eyes, wrapping round the head.
             glm::mat4 band = glm::translate(glm::mat4(1.0f), centre + glm::vec3(0, 0.012f * h, 0.01f * h));
-            out.push_back({Shape::Box, 1, upper * glm::scale(band, {size * 1.06f, size * 0.26f, size * 1.0f}), kMask});
+            out.push_back(
+                {Shape::Box, 1, upper * glm::scale(band, {size * 1.06f, size * 0.26f, size * 1.0f}), kMask});
         }
         if (r.hat == "cap") {
             // A flat crown, a brim over the face and a badge on the front: a guard's peaked cap.
             glm::mat4 crown = glm::translate(glm::mat4(1.0f), centre + glm::vec3(0, 0.085f * h, 0));
-            out.push_back({Shape::Cylinder, 1, upper * glm::scale(crown, {size * 1.2f, size * 0.32f, size * 1.2f}),
+            out.push_back({Shape::Cylinder, 1,
+                           upper * glm::scale(crown, {size * 1.2f, size * 0.32f, size * 1.2f}),
                            r.secondaryColor});
             glm::mat4 brim = glm::translate(glm::mat4(1.0f), centre + glm::vec3(0, 0.055f * h, 0.5f * size));
             out.push_back({Shape::Box, 1, upper * glm::scale(brim, {size * 0.9f, size * 0.06f, size * 0.55f}),
@@ -137,7 +139,8 @@ void HumanoidFigure::Build(const Look& r, Gait gait, double time, std::vector<Pi
         } else if (r.hat == "beanie") {
             // A knitted cap pulled low, with a bobble on top.
             glm::mat4 cap = glm::translate(glm::mat4(1.0f), centre + glm::vec3(0, 0.045f * h, -0.005f * h));
-            out.push_back({Shape::Sphere, 1, upper * glm::scale(cap, {size * 1.12f, size * 0.85f, size * 1.12f}),
+            out.push_back({Shape::Sphere, 1,
+                           upper * glm::scale(cap, {size * 1.12f, size * 0.85f, size * 1.12f}),
                            r.secondaryColor});
             glm::mat4 bobble = glm::translate(glm::mat4(1.0f), centre + glm::vec3(0, 0.135f * h, 0));
             out.push_back({Shape::Sphere, 1, upper * glm::scale(bobble, glm::vec3(size * 0.32f)),

@@ -26,9 +26,11 @@ void PropModel::Build(const std::string& model, float size, const Color& color,
     if (model == "coin") {
         // The cylinder's axis turned from y to z: the coin's faces look along ±Z.
         const glm::mat4 upright = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0));
-        out.push_back({Shape::Cylinder, 1, Place(upright, {0, 0, 0}, {size, 0.14f * size, size}), Shade(color, 0.8f)});
+        out.push_back(
+            {Shape::Cylinder, 1, Place(upright, {0, 0, 0}, {size, 0.14f * size, size}), Shade(color, 0.8f)});
         // The raised face inside the rim, brighter.
-        out.push_back({Shape::Cylinder, 1, Place(upright, {0, 0, 0}, {0.78f * size, 0.2f * size, 0.78f * size}),
+        out.push_back({Shape::Cylinder, 1,
+                       Place(upright, {0, 0, 0}, {0.78f * size, 0.2f * size, 0.78f * size}),
                        Shade(color, 1.15f)});
         return;
     }
@@ -38,14 +40,16 @@ void PropModel::Build(const std::string& model, float size, const Color& color,
         const float bow = 0.42f * size;
         const float x0 = -0.5f * size + bow * 0.5f;
         // The bow: a ring (a disc with a dark eye), then the shank and two teeth of the bit.
-        out.push_back({Shape::Cylinder, 1,
-                       Place(glm::rotate(glm::translate(frame, {x0, 0, 0}), glm::radians(90.0f), glm::vec3(1, 0, 0)),
-                             {0, 0, 0}, {bow, 0.14f * size, bow}),
-                       color});
-        out.push_back({Shape::Cylinder, 1,
-                       Place(glm::rotate(glm::translate(frame, {x0, 0, 0}), glm::radians(90.0f), glm::vec3(1, 0, 0)),
-                             {0, 0, 0}, {0.45f * bow, 0.18f * size, 0.45f * bow}),
-                       Shade(color, 0.3f)});
+        out.push_back(
+            {Shape::Cylinder, 1,
+             Place(glm::rotate(glm::translate(frame, {x0, 0, 0}), glm::radians(90.0f), glm::vec3(1, 0, 0)),
+                   {0, 0, 0}, {bow, 0.14f * size, bow}),
+             color});
+        out.push_back(
+            {Shape::Cylinder, 1,
+             Place(glm::rotate(glm::translate(frame, {x0, 0, 0}), glm::radians(90.0f), glm::vec3(1, 0, 0)),
+                   {0, 0, 0}, {0.45f * bow, 0.18f * size, 0.45f * bow}),
+             Shade(color, 0.3f)});
         const float shankStart = x0 + bow * 0.45f, shankEnd = 0.5f * size;
         out.push_back({Shape::Box, 1,
                        Place(frame, {0.5f * (shankStart + shankEnd), 0, 0},
@@ -53,7 +57,8 @@ void PropModel::Build(const std::string& model, float size, const Color& color,
                        color});
         // The bit: one tooth below the shank's end.
         out.push_back({Shape::Box, 1,
-                       Place(frame, {shankEnd - 0.1f * size, -0.1f * size, 0}, {0.2f * size, 0.16f * size, 0.1f * size}),
+                       Place(frame, {shankEnd - 0.1f * size, -0.1f * size, 0},
+                             {0.2f * size, 0.16f * size, 0.1f * size}),
                        color});
         return;
     }

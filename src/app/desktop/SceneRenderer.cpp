@@ -300,7 +300,8 @@ GameObject* SceneRenderer::FindPlayer(Engine& engine) {
 SceneRenderer::SceneRenderer(Engine& engine, const SpriteAtlas* atlas)
     : engine_(engine),
       atlas_(atlas),
-      program_(std::make_unique<GlProgram>(kVertexShader, std::string("#version 330 core\n") + kFragmentShader)),
+      program_(
+          std::make_unique<GlProgram>(kVertexShader, std::string("#version 330 core\n") + kFragmentShader)),
       materialProgram_(std::make_unique<GlProgram>(
           kVertexShader, std::string("#version 330 core\n#define MATERIALS\n") + kFragmentShader)),
       shadowProgram_(std::make_unique<GlProgram>(kShadowVertexShader, kShadowFragmentShader)),
@@ -610,8 +611,8 @@ void SceneRenderer::AddThiefRing(const GameObject& thief) {
     feet.y = std::max(0.0f, feet.y - 0.9f) + 0.02f;
     glm::mat4 m = glm::translate(glm::mat4(1.0f), feet);
     m = glm::scale(m, glm::vec3(kThiefRingSize, 1, kThiefRingSize));
-    Add({floorQuad_.get(), m, kThiefRingColor, SpriteUv("ring"), atlas_ != nullptr ? atlas_->Texture() : 0, false,
-         false, true});
+    Add({floorQuad_.get(), m, kThiefRingColor, SpriteUv("ring"), atlas_ != nullptr ? atlas_->Texture() : 0,
+         false, false, true});
 }
 
 void SceneRenderer::AddContactShadow(const glm::mat4& model, glm::vec3 size, glm::vec3 center) {
@@ -627,8 +628,14 @@ void SceneRenderer::AddContactShadow(const glm::mat4& model, glm::vec3 size, glm
     m[1] = glm::vec4(0, 1, 0, 0);
     m[2] = glm::vec4(az / wz * (wz + 2 * reach), 0);
     m[3] = glm::vec4(base.x, 0.012f, base.z, 1);
-    DrawItem item{floorQuad_.get(), m, glm::vec4(0, 0, 0, kContactShadowAlpha),
-                  {reach / (wx + 2 * reach), reach / (wz + 2 * reach), 0, 0}, 0, false, false, true};
+    DrawItem item{floorQuad_.get(),
+                  m,
+                  glm::vec4(0, 0, 0, kContactShadowAlpha),
+                  {reach / (wx + 2 * reach), reach / (wz + 2 * reach), 0, 0},
+                  0,
+                  false,
+                  false,
+                  true};
     item.surface = 4;
     Add(item);
 }
@@ -728,8 +735,14 @@ void SceneRenderer::CollectOwn(GameObject& o) {
                 // Lifted a hair so that a sprite on the floor does not fight with it.
                 glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.01f, 0)) * model;
                 m = glm::scale(m, glm::vec3(sprite->size.x, 1, sprite->size.y));
-                DrawItem item{floorQuad_.get(), m, tinted, uv, atlas_ != nullptr ? atlas_->Texture() : 0, false,
-                              false, true};
+                DrawItem item{floorQuad_.get(),
+                              m,
+                              tinted,
+                              uv,
+                              atlas_ != nullptr ? atlas_->Texture() : 0,
+                              false,
+                              false,
+                              true};
                 item.pattern = PatternCode(sprite->pattern);
                 Add(item);
             }

@@ -34,7 +34,8 @@ void HumanoidRenderer::Register(ComponentRegistry& registry) {
             field.check = [check](const nlohmann::ordered_json& value, const FieldContext& context) {
                 std::string error = check(value, context);
                 if (error.empty() && !IsKnownPart(value.get<std::string>()))
-                    error = "unknown part \"" + value.get<std::string>() + "\" (expected whole, head or body)";
+                    error =
+                        "unknown part \"" + value.get<std::string>() + "\" (expected whole, head or body)";
                 return error;
             };
         } else if (field.name == "hat") {

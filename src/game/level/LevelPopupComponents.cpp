@@ -10,8 +10,8 @@
 #include "game/ui/InfoPopupCloseOnClick.hpp"
 #include "game/ui/PauseOverlay.hpp"
 #include "game/ui/SafePalette.hpp"
-#include "game/ui/TimedHint.hpp"
 #include "game/ui/SettingsScreen.hpp"
+#include "game/ui/TimedHint.hpp"
 
 namespace bw {
 

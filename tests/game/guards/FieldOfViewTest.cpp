@@ -214,14 +214,18 @@ TEST_F(FieldOfViewTest, EachConeColourBringsItsOwnPatternAtOnce) {
     auto* visual = engine.FindObjectOfType<ViewVisual>();
     MeshRenderer* renderer = visual->meshRenderer.Get();
     ASSERT_NE(renderer, nullptr);
-    const std::pair<const char*, const char*> cases[] = {
-        {"yellow", "stripes"}, {"red", "pulse"}, {"green", "dots"}, {"blue", "plain"}, {"transparent", "plain"}};
+    const std::pair<const char*, const char*> cases[] = {{"yellow", "stripes"},
+                                                         {"red", "pulse"},
+                                                         {"green", "dots"},
+                                                         {"blue", "plain"},
+                                                         {"transparent", "plain"}};
     for (const auto& [colour, pattern] : cases) {
         visual->ChangeColor(colour);
         EXPECT_EQ(renderer->pattern, pattern) << colour;
     }
     std::set<std::string> distinct;
-    for (const char* colour : {"blue", "red", "yellow", "green"}) distinct.insert(ViewVisual::PatternByName(colour));
+    for (const char* colour : {"blue", "red", "yellow", "green"})
+        distinct.insert(ViewVisual::PatternByName(colour));
     EXPECT_EQ(distinct.size(), 4u) << "no two states share a pattern";
 }
 

@@ -83,7 +83,8 @@ TEST_F(MainCanvasTest, TheStarsHintFadesAfterItsTimeWithoutTakingTheStick) {
     ASSERT_NE(hint, nullptr);
     const Text* rules = nullptr;
     for (Text* t : hint->GetGameObject().GetComponentsInChildren<Text>())
-        if (t->text.find("no alarm") != std::string::npos && t->text.find("every coin") != std::string::npos) rules = t;
+        if (t->text.find("no alarm") != std::string::npos && t->text.find("every coin") != std::string::npos)
+            rules = t;
     ASSERT_NE(rules, nullptr) << "the hint names what earns the stars";
     for (const Graphic* g : hint->GetGameObject().GetComponentsInChildren<Graphic>())
         EXPECT_FALSE(g->raycastTarget) << g->GetGameObject().Name();
@@ -104,7 +105,8 @@ TEST_F(MainCanvasTest, ThePauseOverlayNamesWhatEarnsTheStars) {
     GameObject& pause = templates->Require("pause_overlay")->Instantiate(engine, &hud.GetTransform());
     bool named = false;
     for (Text* t : pause.GetComponentsInChildren<Text>())
-        named = named || (t->text.find("no alarm") != std::string::npos && t->text.find("every coin") != std::string::npos);
+        named = named || (t->text.find("no alarm") != std::string::npos &&
+                          t->text.find("every coin") != std::string::npos);
     EXPECT_TRUE(named);
 }
 
