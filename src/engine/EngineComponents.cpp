@@ -10,12 +10,15 @@
 #include "engine/object/Engine.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/Beacon.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/HumanoidRenderer.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleEffect.hpp"
+#include "engine/render/PropRenderer.hpp"
+#include "engine/render/ScreenAlert.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/RegisterUiComponents.hpp"
 #include "engine/ui/UiEventSystem.hpp"
@@ -35,6 +38,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     LineRenderer::Register(registry);
     SpriteRenderer::Register(registry);
     HumanoidRenderer::Register(registry);
+    PropRenderer::Register(registry);
+    Beacon::Register(registry);
+    ScreenAlert::Register(registry);
     Camera::Register(registry);
 }
 

@@ -58,7 +58,8 @@ float HumanoidFigure::LegSwing(Gait gait, double time) {
 }
 
 HumanoidFigure::Look HumanoidFigure::LookOf(const HumanoidRenderer& renderer) {
-    return {renderer.part, renderer.color, renderer.secondaryColor, renderer.height, renderer.width};
+    return {renderer.part,  renderer.color, renderer.secondaryColor, renderer.height,
+            renderer.width, renderer.hat,   renderer.mask,           renderer.pack};
 }
 
 void HumanoidFigure::Build(const Look& r, Gait gait, double time, std::vector<Piece>& out) {
@@ -98,6 +99,13 @@ void HumanoidFigure::Build(const Look& r, Gait gait, double time, std::vector<Pi
                       Shade(r.secondaryColor, 1.1f)};
             out.push_back(arm);
         }
+        if (r.pack) {
+            // A sack slung over the back, its neck tied above the shoulder.
+            glm::mat4 sack = upper * glm::translate(glm::mat4(1.0f), {0.1f * w, 0.64f * h, -0.42f * w});
+            out.push_back({Shape::Sphere, 1, glm::scale(sack, {0.75f * w, 0.3f * h, 0.5f * w}), kSack});
+            glm::mat4 neck = upper * glm::translate(glm::mat4(1.0f), {0.16f * w, 0.8f * h, -0.4f * w});
+            out.push_back({Shape::Sphere, 1, glm::scale(neck, glm::vec3(0.18f * w)), Shade(kSack, 0.8f)});
+        }
     }
     if (head) {
         const float size = 0.2f * h;
@@ -111,6 +119,33 @@ void HumanoidFigure::Build(const Look& r, Gait gait, double time, std::vector<Pi
         // The nose points the way the figure faces.
         glm::mat4 nose = glm::translate(glm::mat4(1.0f), centre + glm::vec3(0, -0.01f * h, 0.5f * size));
         out.push_back({Shape::Box, 1, upper * glm::scale(nose, glm::vec3(0.18f * size)), Shade(kSkin, 0.9f)});
+        if (r.mask) {
+            // A band across the eyes, wrapping round the head.
+            glm::mat4 band = glm::translate(glm::mat4(1.0f), centre + glm::vec3(0, 0.012f * h, 0.01f * h));
+            out.push_back(
+                {Shape::Box, 1, upper * glm::scale(band, {size * 1.06f, size * 0.26f, size * 1.0f}), kMask});
+        }
+        if (r.hat == "cap") {
+            // A flat crown, a brim over the face and a badge on the front: a guard's peaked cap.
+            glm::mat4 crown = glm::translate(glm::mat4(1.0f), centre + glm::vec3(0, 0.085f * h, 0));
+            out.push_back({Shape::Cylinder, 1,
+                           upper * glm::scale(crown, {size * 1.2f, size * 0.32f, size * 1.2f}),
+                           r.secondaryColor});
+            glm::mat4 brim = glm::translate(glm::mat4(1.0f), centre + glm::vec3(0, 0.055f * h, 0.5f * size));
+            out.push_back({Shape::Box, 1, upper * glm::scale(brim, {size * 0.9f, size * 0.06f, size * 0.55f}),
+                           Shade(r.secondaryColor, 0.6f)});
+            glm::mat4 badge = glm::translate(glm::mat4(1.0f), centre + glm::vec3(0, 0.09f * h, 0.6f * size));
+            out.push_back({Shape::Box, 1, upper * glm::scale(badge, glm::vec3(size * 0.22f)), kCapBadge});
+        } else if (r.hat == "beanie") {
+            // A knitted cap pulled low, with a bobble on top.
+            glm::mat4 cap = glm::translate(glm::mat4(1.0f), centre + glm::vec3(0, 0.045f * h, -0.005f * h));
+            out.push_back({Shape::Sphere, 1,
+                           upper * glm::scale(cap, {size * 1.12f, size * 0.85f, size * 1.12f}),
+                           r.secondaryColor});
+            glm::mat4 bobble = glm::translate(glm::mat4(1.0f), centre + glm::vec3(0, 0.135f * h, 0));
+            out.push_back({Shape::Sphere, 1, upper * glm::scale(bobble, glm::vec3(size * 0.32f)),
+                           Shade(r.secondaryColor, 1.3f)});
+        }
     }
 }
 

@@ -16,11 +16,12 @@ class HumanoidRenderer;
 // The figure stands on its object's origin facing +Z: legs, torso and arms for the body, head and
 // hair (or hood) for the head, all scaled to the renderer's height and width. Walking and running
 // swing the legs and the opposite arms about the hips and shoulders; running swings further and
-// faster and leans forward; standing still breathes.
+// faster and leans forward; standing still breathes. A cap (peaked, with a badge) or a beanie, an
+// eye mask and a sack on the back change the outline.
 class HumanoidFigure {
 public:
     enum class Gait { Idle, Walk, Run };
-    enum class Shape { Box, Sphere, Capsule };
+    enum class Shape { Box, Sphere, Capsule, Cylinder };
 
     // What a HumanoidRenderer says about the figure (the renderer's fields).
     struct Look {
@@ -29,6 +30,9 @@ public:
         Color secondaryColor;
         float height = 1.7f;
         float width = 0.6f;
+        std::string hat = "none";
+        bool mask = false;
+        bool pack = false;
     };
     static Look LookOf(const HumanoidRenderer& renderer);
 
@@ -41,6 +45,9 @@ public:
 
     // Skin of the head; the figure's own colours are the renderer's.
     static constexpr Color kSkin{0.96f, 0.78f, 0.62f, 1.0f};
+    static constexpr Color kCapBadge{0.95f, 0.78f, 0.25f, 1.0f};
+    static constexpr Color kMask{0.05f, 0.05f, 0.06f, 1.0f};
+    static constexpr Color kSack{0.80f, 0.66f, 0.42f, 1.0f};
     // Swing amplitude in degrees and strides per second.
     static constexpr float kWalkSwing = 28, kWalkRate = 1.6f;
     static constexpr float kRunSwing = 50, kRunRate = 2.6f;

@@ -14,12 +14,14 @@
 #include "app/desktop/GlProgram.hpp"
 #include "app/desktop/LineStrip.hpp"
 #include "app/desktop/PrimitiveShapes.hpp"
+#include "app/desktop/PropModel.hpp"
 #include "app/desktop/SpriteAtlas.hpp"
 #include "engine/log/DebugLog.hpp"
 #include "engine/object/Behaviour.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/render/Beacon.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/HumanoidRenderer.hpp"
 #include "engine/render/LineRenderer.hpp"
@@ -27,13 +29,11 @@
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleEffect.hpp"
+#include "engine/render/PropRenderer.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/ScreenAlert.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Screen.hpp"
-#include "game/actors/GateControllerSoviet.hpp"
-#include "game/actors/RotableItem.hpp"
-#include "game/guards/LaserStand.hpp"
-#include "game/level/SceneDirector.hpp"
 
 namespace bw {
 
@@ -60,7 +60,9 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+// Compiled twice: plainly, and with MATERIALS defined for the surfaces and patterns, so that the
+// many plain draws do not pay for them.
+const char* kFragmentShader = R"(
 precision mediump float;
 precision mediump sampler2DShadow;
 in vec3 vNormal;
@@ -74,6 +76,11 @@ uniform vec3 uLightDir;
 uniform vec3 uEye;
 uniform float uShadowTexel;
 uniform float uShadows;
+#ifdef MATERIALS
+uniform int uSurface;
+uniform int uPattern;
+uniform float uTime;
+#endif
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
@@ -87,16 +94,90 @@ float Sunlit() {
             lit += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * 0.75 * uShadowTexel, p.z - 0.002));
     return lit * 0.25;
 }
+#ifdef MATERIALS
+// Distance to the nearest line of a grid of `size` cells, with every other row shifted by `shift`.
+float Joint(vec2 p, vec2 size, float shift) {
+    float row = floor(p.y / size.y);
+    p.x += mod(row, 2.0) * shift * size.x;
+    vec2 f = fract(p / size) * size;
+    vec2 d = min(f, size - f);
+    return min(d.x, d.y);
+}
+// Two world coordinates across the face a fragment lies on.
+vec2 FacePlane(vec3 n) {
+    vec3 a = abs(n);
+    if (a.y >= a.x && a.y >= a.z) return vWorld.xz;
+    return a.x > a.z ? vec2(vWorld.z, vWorld.y) : vec2(vWorld.x, vWorld.y);
+}
+vec3 Surface(vec3 rgb, vec3 n) {
+    if (uSurface == 1) {
+        // Floor tiles: half-metre squares, a faint checker, dark grout.
+        vec2 cell = floor(vWorld.xz / 0.5);
+        float checker = mod(cell.x + cell.y, 2.0);
+        rgb *= 0.96 + 0.06 * checker;
+        rgb *= mix(0.72, 1.0, smoothstep(0.0, 0.025, Joint(vWorld.xz, vec2(0.5), 0.0)));
+    } else if (uSurface == 2) {
+        // Planks: boards a fifth of a metre wide with staggered ends.
+        vec2 p = FacePlane(n);
+        float board = floor(p.y / 0.2);
+        rgb *= 0.92 + 0.08 * fract(sin(board * 12.9898) * 43758.5453);
+        rgb *= mix(0.62, 1.0, smoothstep(0.0, 0.02, Joint(p, vec2(0.9, 0.2), 0.5)));
+    } else if (uSurface == 3) {
+        if (n.y > 0.7) {
+            // Wall tops read as the plan of the level: light, with a dark rim drawn by the sides.
+            rgb = min(rgb * 1.3 + 0.04, vec3(1.0));
+        } else {
+            // Stone courses on the sides, darker toward the floor they stand on.
+            vec2 p = FacePlane(n);
+            rgb *= mix(0.78, 1.0, smoothstep(0.0, 0.03, Joint(p, vec2(0.6, 0.3), 0.5)));
+            rgb *= mix(0.62, 1.0, smoothstep(0.0, 0.7, vWorld.y));
+        }
+    }
+    return rgb;
+}
+float Pattern(float a) {
+    if (uPattern == 1) {
+        // Bands across the surface.
+        float band = step(0.5, fract((vWorld.x + vWorld.z) * 1.4));
+        return a * mix(0.45, 1.35, band);
+    }
+    if (uPattern == 2) {
+        vec2 f = fract(vWorld.xz * 2.2) - 0.5;
+        return a * (dot(f, f) < 0.06 ? 1.5 : 0.5);
+    }
+    if (uPattern == 3) return a * (1.15 + 0.3 * sin(uTime * 6.2831853 * 2.0));
+    return a;
+}
+#endif
 void main() {
+#ifdef MATERIALS
+    if (uSurface == 4) {
+        // A soft shadow fading out from an inner rectangle (margins uUvRect.xy of the quad).
+        vec2 m = max(uUvRect.xy, vec2(1e-3));
+        vec2 d = max(m - min(vUv, 1.0 - vUv), 0.0) / m;
+        float t = 1.0 - clamp(length(d), 0.0, 1.0);
+        fragColor = vec4(uColor.rgb, uColor.a * t * t);
+        return;
+    }
+#endif
     vec4 base = texture(uTexture, uUvRect.xy + vUv * uUvRect.zw) * uColor;
     if (base.a < 0.004) discard;
     if (uLit > 0.5) {
         vec3 n = normalize(vNormal);
         // Both faces of thin things are lit as if facing the eye.
         if (dot(n, uEye - vWorld) < 0.0) n = -n;
+#ifdef MATERIALS
+        base.rgb = Surface(base.rgb, n);
+#endif
         float lambert = max(dot(n, -uLightDir), 0.0);
-        base.rgb *= 0.45 + 0.55 * lambert * Sunlit();
+        // A little light from the sky on faces turned up, so shaded sides stay readable.
+        float sky = 0.08 * max(n.y, 0.0);
+        base.rgb *= 0.45 + sky + 0.55 * lambert * Sunlit();
     }
+#ifdef MATERIALS
+    base.a = clamp(Pattern(base.a), 0.0, 1.0);
+    if (uPattern == 3) base.rgb = mix(base.rgb, vec3(1.0), 0.12);
+#endif
     fragColor = base;
 }
 )";
@@ -173,7 +254,41 @@ bool Shown(const Renderer* r) {
     return r != nullptr && r->IsActiveAndEnabled() && !r->IsDestroyRequested();
 }
 
+int PatternCode(const std::string& pattern) {
+    if (pattern == "stripes") return 1;
+    if (pattern == "dots") return 2;
+    if (pattern == "pulse") return 3;
+    return 0;
+}
+
+int SurfaceCode(const std::string& surface) {
+    if (surface == "tiles") return 1;
+    if (surface == "planks") return 2;
+    if (surface == "stone") return 3;
+    return 0;
+}
+
 }  // namespace
+
+SceneRenderer::SceneUniforms SceneRenderer::SceneUniforms::Of(const GlProgram& program) {
+    SceneUniforms u;
+    u.viewProjection = program.Uniform("uViewProjection");
+    u.model = program.Uniform("uModel");
+    u.lightMatrix = program.Uniform("uLightMatrix");
+    u.color = program.Uniform("uColor");
+    u.uvRect = program.Uniform("uUvRect");
+    u.lit = program.Uniform("uLit");
+    u.lightDir = program.Uniform("uLightDir");
+    u.eye = program.Uniform("uEye");
+    u.texture = program.Uniform("uTexture");
+    u.shadowMap = program.Uniform("uShadowMap");
+    u.shadowTexel = program.Uniform("uShadowTexel");
+    u.shadows = program.Uniform("uShadows");
+    u.surface = program.Uniform("uSurface");
+    u.pattern = program.Uniform("uPattern");
+    u.time = program.Uniform("uTime");
+    return u;
+}
 
 GameObject* SceneRenderer::FindPlayer(Engine& engine) {
     for (const Scene* s : {&engine.ActiveScene(), &engine.PersistentScene()})
@@ -185,22 +300,15 @@ GameObject* SceneRenderer::FindPlayer(Engine& engine) {
 SceneRenderer::SceneRenderer(Engine& engine, const SpriteAtlas* atlas)
     : engine_(engine),
       atlas_(atlas),
-      program_(std::make_unique<GlProgram>(kVertexShader, kFragmentShader)),
+      program_(
+          std::make_unique<GlProgram>(kVertexShader, std::string("#version 330 core\n") + kFragmentShader)),
+      materialProgram_(std::make_unique<GlProgram>(
+          kVertexShader, std::string("#version 330 core\n#define MATERIALS\n") + kFragmentShader)),
       shadowProgram_(std::make_unique<GlProgram>(kShadowVertexShader, kShadowFragmentShader)),
       edgeProgram_(std::make_unique<GlProgram>(kEdgeVertexShader, kEdgeFragmentShader)),
       arrowProgram_(std::make_unique<GlProgram>(kArrowVertexShader, kArrowFragmentShader)) {
-    uViewProjection_ = program_->Uniform("uViewProjection");
-    uModel_ = program_->Uniform("uModel");
-    uLightMatrix_ = program_->Uniform("uLightMatrix");
-    uColor_ = program_->Uniform("uColor");
-    uUvRect_ = program_->Uniform("uUvRect");
-    uLit_ = program_->Uniform("uLit");
-    uLightDir_ = program_->Uniform("uLightDir");
-    uEye_ = program_->Uniform("uEye");
-    uTexture_ = program_->Uniform("uTexture");
-    uShadowMap_ = program_->Uniform("uShadowMap");
-    uShadowTexel_ = program_->Uniform("uShadowTexel");
-    uShadows_ = program_->Uniform("uShadows");
+    plain_ = SceneUniforms::Of(*program_);
+    material_ = SceneUniforms::Of(*materialProgram_);
     uShadowMvp_ = shadowProgram_->Uniform("uMvp");
     uEdgeScreen_ = edgeProgram_->Uniform("uScreen");
     uEdgeStrength_ = edgeProgram_->Uniform("uStrength");
@@ -332,9 +440,10 @@ void SceneRenderer::AddFigure(const HumanoidFigure::Look& look, const GameObject
     pieces_.clear();
     HumanoidFigure::Build(look, HumanoidFigure::GaitOf(object), engine_.GetClock().GameTime(), pieces_);
     for (const HumanoidFigure::Piece& p : pieces_) {
-        const GpuMesh* mesh = p.shape == HumanoidFigure::Shape::Sphere    ? sphere_.get()
-                              : p.shape == HumanoidFigure::Shape::Capsule ? &Capsule(p.capsuleHeight)
-                                                                          : box_.get();
+        const GpuMesh* mesh = p.shape == HumanoidFigure::Shape::Sphere     ? sphere_.get()
+                              : p.shape == HumanoidFigure::Shape::Cylinder ? cylinder_.get()
+                              : p.shape == HumanoidFigure::Shape::Capsule  ? &Capsule(p.capsuleHeight)
+                                                                           : box_.get();
         Add({mesh,
              model * p.local,
              Rgba(p.color) * glm::vec4(1, 1, 1, color.a),
@@ -345,27 +454,16 @@ void SceneRenderer::AddFigure(const HumanoidFigure::Look& look, const GameObject
     }
 }
 
-void SceneRenderer::AddLine(const GameObject& o, const LineRenderer& line, const glm::mat4& model,
-                            glm::vec4 color) {
+void SceneRenderer::AddLine(const LineRenderer& line, const glm::mat4& model, glm::vec4 color) {
     linePoints_.clear();
     for (const glm::vec3& p : line.positions)
         linePoints_.push_back(line.useWorldSpace ? p : glm::vec3(model * glm::vec4(p, 1)));
     if (linePoints_.size() < 2) return;
-    // A laser switching shrinks its width factor to nothing: the beam then dims and narrows with it
-    // rather than hold its least width, and flickers just before its on phase ends.
-    float fullFactor = 1.0f;
-    float brightness = 1.0f;
-    if (const auto* stand = o.GetComponent<LaserStand>();
-        stand != nullptr && stand->lineRenderer.Get() == &line) {
-        if (stand->originLineSize > 0) fullFactor = stand->originLineSize;
-        const double left = stand->nextDisable - Behaviour::Time();
-        if (stand->enabled && !stand->nowEnablingDisabling && left >= 0 && left < kBeamWarningSeconds) {
-            const double flicker = 0.5 + 0.5 * std::cos(left * 2.0 * 3.14159265358979 * 8.0);
-            brightness = static_cast<float>(0.35 + 0.65 * (left / kBeamWarningSeconds) * flicker);
-        }
-    }
+    // A beam switching shrinks its width factor to nothing: it then dims and narrows with it rather
+    // than hold its least width; what drives it may dim it further (a warning flicker).
+    const float fullFactor = line.fullWidthMultiplier > 0 ? line.fullWidthMultiplier : 1.0f;
     const float share = std::clamp(line.widthMultiplier / fullFactor, 0.0f, 1.0f);
-    brightness *= share;
+    const float brightness = std::clamp(line.brightness, 0.0f, 1.0f) * share;
     if (brightness <= 0.0f) return;
     // The size of a pixel where the line is farthest from the eye, so that its thinnest part on the
     // screen still has the least width.
@@ -454,25 +552,16 @@ void SceneRenderer::CollectFallbacks(GameObject& o, bool hasRenderer) {
         if (o.GetComponentInChildren<Renderer>(true) != nullptr) return;
         HumanoidFigure::Look look;
         look.color = {kThiefColor.r, kThiefColor.g, kThiefColor.b, 1};
-        look.secondaryColor = {kThiefColor.r * 0.85f, kThiefColor.g, kThiefColor.b, 1};
+        look.secondaryColor = {kThiefRedColor.r, kThiefRedColor.g, kThiefRedColor.b, 1};
+        look.hat = "beanie";
+        look.mask = true;
+        look.pack = true;
         const glm::mat4 feet = glm::translate(glm::mat4(1.0f), t.Position() - glm::vec3(0, 0.9f, 0)) *
                                glm::mat4_cast(t.Rotation());
         AddFigure(look, o, feet, glm::vec4(1), true);
         return;
     }
     if (hasRenderer) return;
-    if (o.GetComponent<RotableItem>() != nullptr) {
-        glm::mat4 model = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
-        // Flat tiles read better from above than an upright coin's edge.
-        Add({box_.get(),
-             glm::scale(model, glm::vec3(0.55f, 0.15f, 0.55f)),
-             Rgba(o.CompareTag("Coin") ? kCoinColor : kPickupColor),
-             {0, 0, 1, 1},
-             0,
-             true,
-             true});
-        return;
-    }
     // Walked in place: GetComponents would build a list for every object every frame.
     for (const auto& component : o.Components()) {
         const auto* box = dynamic_cast<const BoxCollider*>(component.get());
@@ -484,9 +573,9 @@ void SceneRenderer::CollectFallbacks(GameObject& o, bool hasRenderer) {
         glm::vec3 color = kOtherBoxColor;
         if (floor)
             color = kFloorColor;
-        else if (o.CompareTag("MovingBox") || o.Layer() == 11)
+        else if (o.CompareTag("MovingBox"))
             color = kMovingBoxColor;
-        else if (o.CompareTag("Wall") || o.Layer() == 10)
+        else if (o.CompareTag("Wall"))
             color = kWallColor;
         const glm::mat4 model = glm::translate(glm::mat4(1.0f), center) * glm::mat4_cast(t.Rotation());
         // The floor only receives shadows: casting onto itself would speckle it.
@@ -503,8 +592,69 @@ bool SceneRenderer::InPlayer(const GameObject& o) {
 void SceneRenderer::Collect(GameObject& o) {
     const std::size_t first = items_.size();
     CollectOwn(o);
-    if (items_.size() > first && InPlayer(o))
+    if (items_.size() > first && InPlayer(o)) {
         for (std::size_t i = first; i < items_.size(); ++i) items_[i].thief = !items_[i].translucent;
+        // Once, under the thief, while any of its figure shows.
+        if (!thiefRingShown_) {
+            for (const Transform* t = &o.GetTransform(); t != nullptr; t = t->Parent())
+                if (t->GetGameObject().CompareTag("Player")) {
+                    AddThiefRing(t->GetGameObject());
+                    break;
+                }
+        }
+    }
+}
+
+void SceneRenderer::AddThiefRing(const GameObject& thief) {
+    thiefRingShown_ = true;
+    glm::vec3 feet = thief.GetTransform().Position();
+    feet.y = std::max(0.0f, feet.y - 0.9f) + 0.02f;
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), feet);
+    m = glm::scale(m, glm::vec3(kThiefRingSize, 1, kThiefRingSize));
+    Add({floorQuad_.get(), m, kThiefRingColor, SpriteUv("ring"), atlas_ != nullptr ? atlas_->Texture() : 0,
+         false, false, true});
+}
+
+void SceneRenderer::AddContactShadow(const glm::mat4& model, glm::vec3 size, glm::vec3 center) {
+    // A soft dark rim on the floor around the foot: where the light from the sky cannot reach.
+    const glm::vec3 base = glm::vec3(model * glm::vec4(center - glm::vec3(0, size.y * 0.5f, 0), 1.0f));
+    if (base.y > 0.3f) return;
+    const glm::vec3 ax = glm::vec3(model[0]) * size.x, az = glm::vec3(model[2]) * size.z;
+    const float wx = glm::length(ax), wz = glm::length(az);
+    if (wx < 1e-4f || wz < 1e-4f) return;
+    const float reach = kContactShadowReach;
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(ax / wx * (wx + 2 * reach), 0);
+    m[1] = glm::vec4(0, 1, 0, 0);
+    m[2] = glm::vec4(az / wz * (wz + 2 * reach), 0);
+    m[3] = glm::vec4(base.x, 0.012f, base.z, 1);
+    DrawItem item{floorQuad_.get(),
+                  m,
+                  glm::vec4(0, 0, 0, kContactShadowAlpha),
+                  {reach / (wx + 2 * reach), reach / (wz + 2 * reach), 0, 0},
+                  0,
+                  false,
+                  false,
+                  true};
+    item.surface = 4;
+    Add(item);
+}
+
+void SceneRenderer::AddProp(const PropRenderer& prop, const glm::mat4& model, const glm::vec4& color) {
+    pieces_.clear();
+    PropModel::Build(prop.model, prop.size, Color(color.r, color.g, color.b, color.a), pieces_);
+    for (const HumanoidFigure::Piece& p : pieces_) {
+        const GpuMesh* mesh = p.shape == HumanoidFigure::Shape::Sphere     ? sphere_.get()
+                              : p.shape == HumanoidFigure::Shape::Cylinder ? cylinder_.get()
+                              : p.shape == HumanoidFigure::Shape::Capsule  ? &Capsule(p.capsuleHeight)
+                                                                           : box_.get();
+        // Unshaded and casting nothing: a pickup keeps its full colour whichever way it turns, and
+        // its glow marks where it lies better than a shadow would.
+        Add({mesh, model * p.local, Rgba(p.color), {0, 0, 1, 1}, 0, false, false});
+    }
+    // A soft glow behind it, so a pickup reads against any floor.
+    AddBillboard(glm::vec3(model[3]), glm::vec2(prop.size * 1.9f),
+                 glm::vec4(glm::vec3(color) * 0.5f + 0.5f, 0.45f), SpriteUv("disc_soft"));
 }
 
 void SceneRenderer::CollectOwn(GameObject& o) {
@@ -512,28 +662,29 @@ void SceneRenderer::CollectOwn(GameObject& o) {
     const glm::mat4 model = t.LocalToWorldMatrix();
     bool hasRenderer = false;
     for (const auto& c : o.Components()) {
-        if (const auto* gate = dynamic_cast<const GateControllerSoviet*>(c.get())) {
-            if (gate->IsActiveAndEnabled() && gate->opened) {
+        if (const auto* beacon = dynamic_cast<const Beacon*>(c.get())) {
+            if (beacon->IsActiveAndEnabled() && beacon->lit) {
                 exitShown_ = true;
                 exitPosition_ = t.Position();
-                // A column of light standing in the open gate, seen from anywhere in view.
+                const glm::vec4 light = Rgba(beacon->color);
+                // A column of light standing over it, seen from anywhere in view.
                 const glm::mat4 column =
                     glm::translate(glm::mat4(1.0f), t.Position() + glm::vec3(0, 1.6f, 0));
                 Add({cylinder_.get(),
                      glm::scale(column, glm::vec3(1.6f, 3.2f, 1.6f)),
-                     kExitLightColor,
+                     light,
                      {0, 0, 1, 1},
                      0,
                      false,
                      false,
                      true});
                 AddBillboard(t.Position() + glm::vec3(0, 0.2f, 0), glm::vec2(2.6f),
-                             glm::vec4(glm::vec3(kExitLightColor), 0.8f), SpriteUv("disc_soft"));
+                             glm::vec4(glm::vec3(light), 0.8f), SpriteUv("disc_soft"));
             }
             continue;
         }
-        if (const auto* director = dynamic_cast<const SceneDirector*>(c.get())) {
-            if (director->IsActiveAndEnabled() && director->CheckAlarm()) alarmShown_ = true;
+        if (const auto* alert = dynamic_cast<const ScreenAlert*>(c.get())) {
+            if (alert->IsActiveAndEnabled() && alert->active) alarmShown_ = true;
             continue;
         }
         if (auto* particles = dynamic_cast<const ParticleEffect*>(c.get())) {
@@ -553,6 +704,7 @@ void SceneRenderer::CollectOwn(GameObject& o) {
         if (const auto* mesh = dynamic_cast<const MeshRenderer*>(renderer)) {
             const MeshFilter* filter = mesh->Filter();
             if (filter == nullptr) continue;
+            const std::size_t first = items_.size();
             if (const auto& shared = filter->SharedMesh()) {
                 if (!shared->Triangles().empty())
                     Add({Upload(shared), model, color, {0, 0, 1, 1}, 0, true, renderer->castShadows});
@@ -560,10 +712,19 @@ void SceneRenderer::CollectOwn(GameObject& o) {
                 AddPrimitive(filter->shape, model, filter->size, filter->center, color,
                              renderer->castShadows);
             }
+            const int surface = SurfaceCode(mesh->surface), pattern = PatternCode(mesh->pattern);
+            for (std::size_t i = first; i < items_.size(); ++i) {
+                items_[i].surface = surface;
+                items_[i].pattern = pattern;
+            }
+            if (surface == 3 && filter->shape == "box" && !filter->SharedMesh())
+                AddContactShadow(model, filter->size, filter->center);
+        } else if (const auto* prop = dynamic_cast<const PropRenderer*>(renderer)) {
+            AddProp(*prop, model, color);
         } else if (const auto* figure = dynamic_cast<const HumanoidRenderer*>(renderer)) {
             AddFigure(HumanoidFigure::LookOf(*figure), o, model, color, renderer->castShadows);
         } else if (const auto* line = dynamic_cast<const LineRenderer*>(renderer)) {
-            AddLine(o, *line, model, color);
+            AddLine(*line, model, color);
         } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(renderer)) {
             const glm::vec4 tinted = color * Rgba(sprite->tint);
             const glm::vec4 uv = SpriteUv(sprite->sprite);
@@ -574,8 +735,16 @@ void SceneRenderer::CollectOwn(GameObject& o) {
                 // Lifted a hair so that a sprite on the floor does not fight with it.
                 glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.01f, 0)) * model;
                 m = glm::scale(m, glm::vec3(sprite->size.x, 1, sprite->size.y));
-                Add({floorQuad_.get(), m, tinted, uv, atlas_ != nullptr ? atlas_->Texture() : 0, false, false,
-                     true});
+                DrawItem item{floorQuad_.get(),
+                              m,
+                              tinted,
+                              uv,
+                              atlas_ != nullptr ? atlas_->Texture() : 0,
+                              false,
+                              false,
+                              true};
+                item.pattern = PatternCode(sprite->pattern);
+                Add(item);
             }
         }
     }
@@ -613,25 +782,42 @@ void SceneRenderer::DrawScene() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
-    glUseProgram(program_->Id());
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
-    glUniformMatrix4fv(uLightMatrix_, 1, GL_FALSE, glm::value_ptr(lightMatrix_));
     const glm::vec3 sun = glm::normalize(kSunDirection);
-    glUniform3fv(uLightDir_, 1, glm::value_ptr(sun));
-    glUniform3fv(uEye_, 1, glm::value_ptr(eye_));
-    glUniform1f(uShadowTexel_, 1.0f / static_cast<float>(kShadowMapSize));
-    glUniform1f(uShadows_, shadows_ ? 1.0f : 0.0f);
-    glUniform1i(uTexture_, 0);
-    glUniform1i(uShadowMap_, 1);
+    for (GlProgram* program : {materialProgram_.get(), program_.get()}) {
+        const SceneUniforms& u = program == program_.get() ? plain_ : material_;
+        glUseProgram(program->Id());
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+        glUniformMatrix4fv(u.lightMatrix, 1, GL_FALSE, glm::value_ptr(lightMatrix_));
+        glUniform3fv(u.lightDir, 1, glm::value_ptr(sun));
+        glUniform3fv(u.eye, 1, glm::value_ptr(eye_));
+        glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+        glUniform1f(u.shadows, shadows_ ? 1.0f : 0.0f);
+        glUniform1i(u.texture, 0);
+        glUniform1i(u.shadowMap, 1);
+        glUniform1f(u.time, static_cast<float>(std::fmod(Behaviour::Time(), 1000.0)));
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
 
+    // The plain program is in use; items with a material or pattern switch to the other.
+    const SceneUniforms* u = &plain_;
+    int surface = -1, pattern = -1;
     auto draw = [&](const DrawItem& item) {
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniform4fv(uColor_, 1, glm::value_ptr(item.color));
-        glUniform4fv(uUvRect_, 1, glm::value_ptr(item.uvRect));
-        glUniform1f(uLit_, item.lit ? 1.0f : 0.0f);
+        const bool material = item.surface != 0 || item.pattern != 0;
+        if (material != (u == &material_)) {
+            u = material ? &material_ : &plain_;
+            glUseProgram(material ? materialProgram_->Id() : program_->Id());
+            surface = pattern = -1;
+        }
+        glUniformMatrix4fv(u->model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniform4fv(u->color, 1, glm::value_ptr(item.color));
+        glUniform4fv(u->uvRect, 1, glm::value_ptr(item.uvRect));
+        glUniform1f(u->lit, item.lit ? 1.0f : 0.0f);
+        if (material) {
+            if (item.surface != surface) glUniform1i(u->surface, surface = item.surface);
+            if (item.pattern != pattern) glUniform1i(u->pattern, pattern = item.pattern);
+        }
         glBindTexture(GL_TEXTURE_2D, item.texture);
         item.mesh->Draw();
     };
@@ -658,13 +844,15 @@ void SceneRenderer::DrawScene() {
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUniform4fv(uColor_, 1, glm::value_ptr(kThiefOutlineColor));
-        glUniform4f(uUvRect_, 0, 0, 1, 1);
-        glUniform1f(uLit_, 0.0f);
+        u = &plain_;
+        glUseProgram(program_->Id());
+        glUniform4fv(u->color, 1, glm::value_ptr(kThiefOutlineColor));
+        glUniform4f(u->uvRect, 0, 0, 1, 1);
+        glUniform1f(u->lit, 0.0f);
         glBindTexture(GL_TEXTURE_2D, white_);
         for (const DrawItem& item : items_)
             if (item.thief) {
-                glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
+                glUniformMatrix4fv(u->model, 1, GL_FALSE, glm::value_ptr(item.model));
                 item.mesh->Draw();
             }
         glDisable(GL_BLEND);
@@ -763,6 +951,7 @@ void SceneRenderer::Render() {
     scratchUsed_ = 0;
     alarmShown_ = false;
     exitShown_ = false;
+    thiefRingShown_ = false;
     for (auto& [mesh, entry] : runtime_) entry.used = false;
     for (const Scene* s : {&engine_.ActiveScene(), &engine_.PersistentScene()})
         for (const auto& o : s->Objects())

@@ -32,7 +32,9 @@ void LineRenderer::Register(ComponentRegistry& registry) {
         .Field("positions", &LineRenderer::positions)
         .Field("width", &LineRenderer::width)
         .Field("widthMultiplier", &LineRenderer::widthMultiplier)
-        .Field("useWorldSpace", &LineRenderer::useWorldSpace);
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .Field("brightness", &LineRenderer::brightness)
+        .Field("fullWidthMultiplier", &LineRenderer::fullWidthMultiplier);
 }
 
 }  // namespace bw

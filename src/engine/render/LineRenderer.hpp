@@ -18,6 +18,10 @@ public:
     float width = 0.1f;
     float widthMultiplier = 1.0f;
     bool useWorldSpace = true;
+    // What drives the line may dim it (0..1), and say at which width multiplier it is fully shown:
+    // below that (when above 0) it narrows and dims in proportion, as a beam switching off.
+    float brightness = 1.0f;
+    float fullWidthMultiplier = 0.0f;
 
     int PositionCount() const { return static_cast<int>(positions.size()); }
     void SetPositionCount(int count);

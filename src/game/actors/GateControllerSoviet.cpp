@@ -6,6 +6,7 @@
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/render/Beacon.hpp"
 #include "engine/render/ParticleEffect.hpp"
 #include "game/guards/SmileController.hpp"
 #include "game/level/SceneDirector.hpp"
@@ -41,6 +42,7 @@ void GateControllerSoviet::OpenGate() {
     if (opened) return;
     opened = true;
     openAnimationPlaying = true;
+    if (Beacon* beacon = GetComponent<Beacon>()) beacon->lit = true;
     if (BoxCollider* box = GateCollider()) box->SetTrigger(true);
     if (GameObject* leaf = leftDoor.Get()) leftDoorAnimation = leaf->GetComponent<AnimationPlayer>();
     if (GameObject* leaf = rightDoor.Get()) rightDoorAnimation = leaf->GetComponent<AnimationPlayer>();

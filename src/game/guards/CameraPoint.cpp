@@ -52,6 +52,7 @@ void CameraPoint::ChangeColor(const std::string& color) {
     const glm::vec4 end = ToVec(ViewVisual::GetColorByName(color).ToColor());
     SpriteRenderer* sprite = spriteRenderer.Get();
     if (sprite == nullptr) return;
+    sprite->pattern = ViewVisual::PatternByName(color);
     Ref<SpriteRenderer> target(sprite);
     GetGameObject().GetEngine().Tweens().To(
         [target] { return target ? ToVec(target->Tint()) : glm::vec4(0.0f); },

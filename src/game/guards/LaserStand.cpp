@@ -1,5 +1,7 @@
 #include "game/guards/LaserStand.hpp"
 
+#include <cmath>
+
 #include <glm/vec4.hpp>
 
 #include "engine/audio/AudioSource.hpp"
@@ -99,6 +101,19 @@ void LaserStand::Update() {
         if (ParticleEffect* particle = preStartParticle.Get()) particle->Play();
         PlaySound(preTurnSound);
     }
+}
+
+void LaserStand::LateUpdate() {
+    LineRenderer* line = lineRenderer.Get();
+    if (line == nullptr) return;
+    line->fullWidthMultiplier = originLineSize;
+    float brightness = 1.0f;
+    const double left = nextDisable - Time();
+    if (enabled && !nowEnablingDisabling && left >= 0 && left < kBeamWarningSeconds) {
+        const double flicker = 0.5 + 0.5 * std::cos(left * 2.0 * 3.14159265358979 * 8.0);
+        brightness = static_cast<float>(0.35 + 0.65 * (left / kBeamWarningSeconds) * flicker);
+    }
+    line->brightness = brightness;
 }
 
 void LaserStand::SetWidth(float width) {

@@ -36,6 +36,8 @@ public:
     static constexpr float kSirenDownHeight = 1.05f;
     static constexpr double kSirenMoveTime = 0.5;
     static constexpr double kSirenHalfTurnTime = 0.6;
+    // The beam flickers and dims over this last part of its on phase, so the gap is seen coming.
+    static constexpr double kBeamWarningSeconds = 0.6;
 
     // Scene.
     bool moving = false;
@@ -77,6 +79,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Tells the beam's line how far it is shown (its full width) and how bright the warning leaves it.
+    void LateUpdate() override;
 
     bool AlarmStatus() const { return alarm; }
     void StopAggro();

@@ -41,10 +41,18 @@ Color32 ViewVisual::GetColorByName(const std::string& color) {
     throw std::invalid_argument("This color is not available");
 }
 
+const char* ViewVisual::PatternByName(const std::string& color) {
+    if (color == "yellow") return "stripes";
+    if (color == "green") return "dots";
+    if (color == "red") return "pulse";
+    return "plain";
+}
+
 void ViewVisual::ChangeColor(const std::string& color) {
     const glm::vec4 end = ToVec(GetColorByName(color).ToColor());
     MeshRenderer* renderer = meshRenderer.Get();
     if (renderer == nullptr) return;
+    renderer->pattern = PatternByName(color);
     Ref<MeshRenderer> target(renderer);
     GetGameObject().GetEngine().Tweens().To(
         [target] { return target ? ToVec(target->MaterialColor()) : glm::vec4(0.0f); },

@@ -28,6 +28,9 @@ public:
     // "blue", "red", "yellow", "green" or "transparent"; anything else (also in upper case) throws
     // std::invalid_argument("This color is not available").
     static Color32 GetColorByName(const std::string& color);
+    // The surface pattern that goes with a colour name, so that a detector's state reads by more
+    // than its hue: searching yellow is striped, helping green dotted, alarm red pulses.
+    static const char* PatternByName(const std::string& color);
 
     static void Register(ComponentRegistry& registry);
 };

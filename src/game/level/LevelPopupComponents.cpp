@@ -11,6 +11,7 @@
 #include "game/ui/PauseOverlay.hpp"
 #include "game/ui/SafePalette.hpp"
 #include "game/ui/SettingsScreen.hpp"
+#include "game/ui/TimedHint.hpp"
 
 namespace bw {
 
@@ -22,6 +23,7 @@ void RegisterLevelPopupComponents(ComponentRegistry& registry) {
     SettingsScreen::Register(registry);
     FrameRateReadout::Register(registry);
     SafePalette::Register(registry);
+    TimedHint::Register(registry);
     SimpleMessagePopup::Register(registry);
     UiKeysController::Register(registry);
     CanvasHelper::Register(registry);

@@ -43,6 +43,13 @@ void MainCanvas::Update() {
 void MainCanvas::RenderChestsText(int total, int current, bool /*needAnimation*/) {
     if (Text* t = missing_.Need(chestsText.Get(), "chestsText", "the chest count"))
         t->SetText(fmt::format("{}/{}", current, total));
+    if (Text* t = chestsLeftText.Get()) {
+        const int left = total - current;
+        if (left > 0)
+            t->SetText(fmt::format("{} {} left", left, left == 1 ? "chest" : "chests"));
+        else
+            t->SetText(total > 0 ? "Exit open: run!" : "");
+    }
 }
 
 void MainCanvas::RenderCoinsText(int total, int current, bool /*needAnimation*/) {
@@ -82,6 +89,7 @@ void MainCanvas::Register(ComponentRegistry& registry) {
     if (registry.Contains("MainCanvas")) return;
     registry.Register<MainCanvas>("MainCanvas")
         .Field("chestsText", &MainCanvas::chestsText)
+        .Field("chestsLeftText", &MainCanvas::chestsLeftText)
         .Field("coinsText", &MainCanvas::coinsText)
         .Field("infinity", &MainCanvas::infinity)
         .Field("finger", &MainCanvas::finger)

@@ -18,6 +18,8 @@ class Text;
 class MainCanvas final : public Behaviour {
 public:
     Ref<Text> chestsText;
+    // Optional: the chests still to find in words, or the way out once none is left.
+    Ref<Text> chestsLeftText;
     Ref<Text> coinsText;
     Ref<Image> infinity;
     Ref<Image> finger;

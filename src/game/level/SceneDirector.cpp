@@ -15,6 +15,7 @@
 #include "engine/object/Engine.hpp"
 #include "engine/scene/Template.hpp"
 #include "engine/time/AsyncResult.hpp"
+#include "engine/render/ScreenAlert.hpp"
 #include "engine/time/Routine.hpp"
 #include "game/actors/ChestController.hpp"
 #include "game/actors/GateController.hpp"
@@ -140,6 +141,10 @@ void SceneDirector::Update() {
         ScreenCapture::Instance().Capture(std::string(BW_SCREENSHOT_DIR) + "SS_" + LocalDateTimeText() + ".png");
         nextScreenCanAt = Time() + kScreenshotInterval;
     }
+}
+
+void SceneDirector::LateUpdate() {
+    if (ScreenAlert* alert = GetComponent<ScreenAlert>()) alert->active = CheckAlarm();
 }
 
 void SceneDirector::PickUpItem(const std::string& item) {

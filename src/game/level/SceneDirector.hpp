@@ -61,6 +61,9 @@ public:
 
     void Start() override;
     void Update() override;
+    // Keeps the screen's alarm flash (a ScreenAlert on the director, where there is one) in step
+    // with CheckAlarm.
+    void LateUpdate() override;
     void OnDestroy() override;
 
     void PickUpItem(const std::string& item);

@@ -151,7 +151,8 @@ bool Near(Rgb c, Rgb want, int tolerance) {
 // A surface facing up, lit by the renderer's sun: ambient 0.45 plus 0.55 × cos of the sun's angle
 // (direction (0.35, −1, 0.55)).
 Rgb LitTop(float r, float g, float b) {
-    const float shade = 0.45f + 0.55f / std::sqrt(0.35f * 0.35f + 1.0f + 0.55f * 0.55f);
+    // Ambient, the sky's share on a face turned straight up, and the sun's.
+    const float shade = 0.45f + 0.08f + 0.55f / std::sqrt(0.35f * 0.35f + 1.0f + 0.55f * 0.55f);
     auto byte = [&](float v) { return static_cast<int>(std::lround(v * shade * 255.0f)); };
     return {byte(r), byte(g), byte(b)};
 }
@@ -210,9 +211,19 @@ TEST_F(DesktopScreenshotTest, TheTestLevelShowsFloorWallsThiefCoinsAndCounters) 
     ASSERT_EQ(picture.Height(), 960);
     const int cx = 270, cy = 480;
 
-    // The camera follows the thief: seen from above, its red hood fills the middle of the picture.
+    // The camera follows the thief: seen from above, its red beanie fills the middle of the picture,
+    // and the ring that marks it out shows on the floor around it.
     auto thief = [](Rgb c) { return c.r > 90 && c.g < 50 && c.b < 50; };
     EXPECT_EQ(picture.Count(cx - 5, cy - 5, cx + 5, cy + 5, thief), 10 * 10);
+    {
+        // 1.25 m across, 14 m below the eye with a 60 degree field of view: a radius of about 41
+        // pixels. Warm yellow all round it, beyond the figure's own outline.
+        auto ring = [](Rgb c) { return c.r > 200 && c.g > 150 && c.b < 90; };
+        const int radius = static_cast<int>(0.6 * 480.0 / (14.0 * std::tan(30.0 * 3.14159265 / 180.0)));
+        EXPECT_GT(picture.Count(cx - radius - 4, cy - 3, cx - radius + 4, cy + 3, ring), 8) << "left";
+        EXPECT_GT(picture.Count(cx + radius - 4, cy - 3, cx + radius + 4, cy + 3, ring), 8) << "right";
+        EXPECT_GT(picture.Count(cx - 3, cy + radius - 4, cx + 3, cy + radius + 4, ring), 8) << "below";
+    }
 
     // Open floor around the thief, between it and the coin ahead (+Z is up on screen).
     const Rgb floor = LitTop(0.80f, 0.76f, 0.66f);
@@ -237,8 +248,9 @@ TEST_F(DesktopScreenshotTest, TheTestLevelShowsFloorWallsThiefCoinsAndCounters) 
     EXPECT_GT(picture.Count(cx - 40, cy - 330, cx + 40, cy - 220, coin), 100);
     EXPECT_GT(picture.Count(0, cy - 200, 80, cy, coin), 20);
 
-    // The key lies 4 m to the left (+X shows to the right): in the left half only.
-    auto key = [](Rgb c) { return c.b > 170 && c.g > 120 && c.r < 100; };
+    // The yellow key lies 4 m to the left (+X shows to the right): in the left half only. Its pure
+    // yellow is not the coins' gold, whose faces have more blue in them.
+    auto key = [](Rgb c) { return c.r > 240 && c.g > 220 && c.b < 20; };
     EXPECT_GT(picture.Count(0, 0, cx, cy, key), 20);
     EXPECT_EQ(picture.Count(cx, 0, picture.Width(), picture.Height(), key), 0);
 
@@ -277,6 +289,16 @@ TEST_F(DesktopScreenshotTest, RenderComponentsAppearWhereTheSceneCameraShowsThem
     // The translucent square (a vision cone stands in) lets the grey floor through its red.
     auto redOverGrey = [](Rgb c) { return c.r > c.g + 50 && c.g > 30 && c.g == c.b; };
     EXPECT_EQ(count(at(-2, 2, 0.1f), 5, redOverGrey), area);
+    // The same translucent red with the searching pattern: bands of strong and faint red across it,
+    // each a good share of the square, where the plain one is even.
+    {
+        auto strong = [](Rgb c) { return c.r > c.g + 100; };
+        auto faint = [](Rgb c) { return c.r > c.g + 15 && c.r < c.g + 70; };
+        const int half = 35;  // inside the 1 m square, about 83 pixels across
+        EXPECT_GT(count(at(0, 2.3f, 0.1f), half, strong), 70 * 70 / 4);
+        EXPECT_GT(count(at(0, 2.3f, 0.1f), half, faint), 70 * 70 / 4);
+        EXPECT_EQ(count(at(-2, 2, 0.1f), 5, faint), 0) << "the plain square has no faint bands";
+    }
     // The blue circle sprite lies on the floor, unshaded.
     auto blue = [](Rgb c) { return c.b > 240 && c.r < 20 && c.g < 20; };
     EXPECT_EQ(count(at(2, 2), 5, blue), area);

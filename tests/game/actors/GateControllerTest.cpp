@@ -17,6 +17,7 @@
 #include "engine/object/Euler.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/Beacon.hpp"
 #include "engine/render/ParticleEffect.hpp"
 #include "engine/scene/SceneFile.hpp"
 #include "engine/scene/TemplateLibrary.hpp"
@@ -75,6 +76,7 @@ protected:
             { "id": "gate", "name": "Gate", "position": [0, 0, 5],
               "components": [
                 { "type": "BoxCollider", "size": [4, 3, 1], "center": [0, 1.5, 0] },
+                { "type": "Beacon" },
                 { "type": "GateControllerSoviet", "smileController": "@bubble:SmileController",
                   "openedDoorCollider": "@blocker:BoxCollider", "leftDoor": "@left", "rightDoor": "@right",
                   "doorLights": ["@light1:ParticleEffect", "@light2:ParticleEffect"] } ] },
@@ -173,8 +175,12 @@ TEST_F(GateControllerTest, OpeningFreesThePassageAfterOneSecondAndSettlesTheLeav
     Load();
     EXPECT_TRUE(LightsOff());
     EXPECT_FALSE(left->IsPlaying());
+    const Beacon* beacon = gate->GetComponent<Beacon>();
+    ASSERT_NE(beacon, nullptr);
+    EXPECT_FALSE(beacon->lit) << "the shut gate is not marked";
     gate->OpenGate();
     EXPECT_TRUE(LightsOn());
+    EXPECT_TRUE(beacon->lit) << "the open gate is marked for the player at once";
     for (int frame = 1; frame <= 121; ++frame) {
         SCOPED_TRACE(frame);
         Tick();

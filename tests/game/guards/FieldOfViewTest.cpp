@@ -1,7 +1,10 @@
 #include "game/guards/FieldOfView.hpp"
 
 #include <cmath>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -204,6 +207,26 @@ TEST_F(FieldOfViewTest, ConeColourTweensInAThirdOfASecondAndTheLastRequestStays)
     Run(0.35);
     EXPECT_EQ(renderer->MaterialColor(), ViewVisual::GetColorByName("green").ToColor());
     EXPECT_THROW(visual->ChangeColor("pink"), std::invalid_argument);
+}
+
+TEST_F(FieldOfViewTest, EachConeColourBringsItsOwnPatternAtOnce) {
+    LoadCone();
+    auto* visual = engine.FindObjectOfType<ViewVisual>();
+    MeshRenderer* renderer = visual->meshRenderer.Get();
+    ASSERT_NE(renderer, nullptr);
+    const std::pair<const char*, const char*> cases[] = {{"yellow", "stripes"},
+                                                         {"red", "pulse"},
+                                                         {"green", "dots"},
+                                                         {"blue", "plain"},
+                                                         {"transparent", "plain"}};
+    for (const auto& [colour, pattern] : cases) {
+        visual->ChangeColor(colour);
+        EXPECT_EQ(renderer->pattern, pattern) << colour;
+    }
+    std::set<std::string> distinct;
+    for (const char* colour : {"blue", "red", "yellow", "green"})
+        distinct.insert(ViewVisual::PatternByName(colour));
+    EXPECT_EQ(distinct.size(), 4u) << "no two states share a pattern";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "game/guards/LaserStand.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/audio/AudioSource.hpp"
@@ -8,6 +11,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/ParticleEffect.hpp"
+#include "engine/render/ScreenAlert.hpp"
 #include "game/guards/GuardFixture.hpp"
 
 namespace bw::test {
@@ -112,6 +116,30 @@ TEST_F(LaserStandTest, TheBeamSwitchesInItsRhythmWithAWarningBeforeComingOn) {
               (std::vector<bool>{false, true, false}));
 }
 
+TEST_F(LaserStandTest, TheBeamTellsItsFullWidthAndFlickersDimmerInItsLastMomentsOn) {
+    const double t0 = engine.GetClock().GameTime();
+    LoadStand();
+    const LineRenderer& line = *stand_->lineRenderer;
+    Run(t0 + 1.3 - engine.GetClock().GameTime());
+    EXPECT_EQ(line.fullWidthMultiplier, 1.5f);
+    EXPECT_EQ(line.brightness, 1.0f) << "well before the switch";
+    float least = 1, most = 0;
+    while (engine.GetClock().GameTime() < t0 + 1.98) {
+        Frame();
+        if (engine.GetClock().GameTime() > t0 + 1.42) {
+            least = std::min(least, line.brightness);
+            most = std::max(most, line.brightness);
+        }
+    }
+    EXPECT_LT(least, 0.5f) << "dimmed before switching off";
+    EXPECT_GT(most, least + 0.3f) << "flickering, not a steady dim";
+    Run(0.5);
+    EXPECT_FALSE(stand_->enabled);
+    Run(1.0);
+    EXPECT_TRUE(stand_->enabled);
+    EXPECT_EQ(line.brightness, 1.0f) << "full again once back on";
+}
+
 TEST_F(LaserStandTest, TheBeamStopsAtWallsAndPassesGuardsWhichRaiseNothing) {
     GuardSetup crossing;
     crossing.id = "crossing";
@@ -133,9 +161,13 @@ TEST_F(LaserStandTest, NothingToStopTheBeamDrawsItWithNoLength) {
 
 TEST_F(LaserStandTest, ABoxInTheBeamRaisesOneAlarmOfThirteenSecondsThatAlertsTheListedGuards) {
     LoadStand({.enableTime = 100});
+    ScreenAlert& alert = director->GetGameObject().AddComponent<ScreenAlert>();
+    Frame();
+    EXPECT_FALSE(alert.active);
     PutBox(3);
     Frame();
     EXPECT_TRUE(stand_->alarm);
+    EXPECT_TRUE(alert.active) << "the screen flashes while the director sees an alarm";
     EXPECT_NEAR(BeamEnd().x, 2.6f, 1e-3f);
     EXPECT_EQ(director->alarmsAffected, 1);
     const double start = engine.GetClock().GameTime();
@@ -153,6 +185,7 @@ TEST_F(LaserStandTest, ABoxInTheBeamRaisesOneAlarmOfThirteenSecondsThatAlertsThe
     PhysicsWorld::Of(engine).SyncTransforms();
     Run(0.12);
     EXPECT_FALSE(stand_->alarm);
+    EXPECT_FALSE(alert.active);
     EXPECT_NEAR(SirenHeight(), 1.05f, 1e-5f);
 }
 

@@ -1,7 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "engine/object/GameObject.hpp"
+#include "engine/scene/Template.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/actors/PlayerControls.hpp"
@@ -10,6 +15,7 @@
 #include "game/level/MainCanvas.hpp"
 #include "game/level/UiKeysController.hpp"
 #include "game/ui/CanvasHelper.hpp"
+#include "game/ui/TimedHint.hpp"
 
 namespace bw::test {
 namespace {
@@ -54,6 +60,54 @@ TEST_F(MainCanvasTest, CountersAndBalanceFollowThePickups) {
     EXPECT_EQ(hud.chestsText->text, "0/3");
     ASSERT_TRUE(hud.canvasHelper);
     EXPECT_EQ(&hud.canvasHelper->GetGameObject(), &hud.GetGameObject());
+}
+
+TEST_F(MainCanvasTest, TheChestsStillToFindAreSaidInWordsAndThenTheWayOut) {
+    MainCanvas& hud = Hud();
+    ASSERT_TRUE(hud.chestsLeftText) << "the HUD template places the line";
+    EXPECT_EQ(hud.chestsLeftText->text, "1 chest left");
+    const std::tuple<int, int, const char*> cases[] = {
+        {3, 0, "3 chests left"}, {3, 2, "1 chest left"}, {3, 3, "Exit open: run!"}, {0, 0, ""}};
+    for (const auto& [total, current, words] : cases) {
+        hud.RenderChestsText(total, current, false);
+        EXPECT_EQ(hud.chestsLeftText->text, words) << current << " of " << total;
+    }
+    hud.chestsLeftText = nullptr;
+    hud.RenderChestsText(2, 1, false);
+    EXPECT_EQ(hud.chestsText->text, "1/2") << "the line is optional";
+}
+
+TEST_F(MainCanvasTest, TheStarsHintFadesAfterItsTimeWithoutTakingTheStick) {
+    MainCanvas& hud = Hud();
+    TimedHint* hint = Find<TimedHint>();
+    ASSERT_NE(hint, nullptr);
+    const Text* rules = nullptr;
+    for (Text* t : hint->GetGameObject().GetComponentsInChildren<Text>())
+        if (t->text.find("no alarm") != std::string::npos && t->text.find("every coin") != std::string::npos)
+            rules = t;
+    ASSERT_NE(rules, nullptr) << "the hint names what earns the stars";
+    for (const Graphic* g : hint->GetGameObject().GetComponentsInChildren<Graphic>())
+        EXPECT_FALSE(g->raycastTarget) << g->GetGameObject().Name();
+    const float alpha = rules->color.a;
+    Run(hint->seconds - 0.2);
+    EXPECT_TRUE(hint->GetGameObject().ActiveSelf());
+    EXPECT_EQ(rules->color.a, alpha);
+    Run(0.2 + hint->fadeSeconds / 2);
+    EXPECT_LT(rules->color.a, alpha * 0.75f);
+    EXPECT_GT(rules->color.a, 0.0f);
+    Run(hint->fadeSeconds);
+    EXPECT_FALSE(hint->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(hud.GetGameObject().ActiveSelf());
+}
+
+TEST_F(MainCanvasTest, ThePauseOverlayNamesWhatEarnsTheStars) {
+    MainCanvas& hud = Hud();
+    GameObject& pause = templates->Require("pause_overlay")->Instantiate(engine, &hud.GetTransform());
+    bool named = false;
+    for (Text* t : pause.GetComponentsInChildren<Text>())
+        named = named || (t->text.find("no alarm") != std::string::npos &&
+                          t->text.find("every coin") != std::string::npos);
+    EXPECT_TRUE(named);
 }
 
 TEST_F(MainCanvasTest, TheKeyStripShowsWhichColoursAreCarried) {
