@@ -54,7 +54,10 @@ void CameraPoint::ChangeColor(const std::string& color) {
     if (sprite == nullptr) return;
     Ref<SpriteRenderer> target(sprite);
     GetGameObject().GetEngine().Tweens().To(
-        [target] { return target ? ToVec(target->Tint()) : glm::vec4(0.0f); },
+        [target] {
+            const SpriteRenderer* s = target.Get();
+            return s != nullptr ? ToVec(s->Tint()) : glm::vec4(0.0f);
+        },
         [target](const glm::vec4& v) {
             if (SpriteRenderer* s = target.Get()) s->SetTint(Color(v.r, v.g, v.b, v.a));
         },

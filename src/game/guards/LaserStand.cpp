@@ -39,7 +39,8 @@ Tween FadeTo(TweenManager& tweens, LineRenderer& light, const glm::vec4& end, do
     Ref<LineRenderer> target(light);
     return tweens.To(
         [target] {
-            const Color c = target ? target->MaterialColor() : Color();
+            const LineRenderer* line = target.Get();
+            const Color c = line != nullptr ? line->MaterialColor() : Color();
             return glm::vec4(c.r, c.g, c.b, c.a);
         },
         [target](const glm::vec4& v) {

@@ -163,12 +163,13 @@ void SceneDirector::PickUpItem(const std::string& item) {
 }
 
 bool SceneDirector::CheckAlarm() const {
-    for (const auto& e : allEnemies)
-        if (e && e->AlarmStatus()) return true;
-    for (const auto& c : allCameraPoints)
-        if (c && c->AlarmStatus()) return true;
-    for (const auto& l : allLaserStands)
-        if (l && l->alarm) return true;
+    // Guards, cameras and lasers may have been destroyed since the level started.
+    for (const auto& ref : allEnemies)
+        if (const EnemyControl* e = ref.Get(); e && e->AlarmStatus()) return true;
+    for (const auto& ref : allCameraPoints)
+        if (const CameraPoint* c = ref.Get(); c && c->AlarmStatus()) return true;
+    for (const auto& ref : allLaserStands)
+        if (const LaserStand* l = ref.Get(); l && l->alarm) return true;
     return false;
 }
 
@@ -245,8 +246,8 @@ void SceneDirector::ResurrectPlayer() {
     if (PlayerControls* player =
             missing_.Need(playerControls.Get(), "PlayerControls", "stopping the fight after a revive"))
         player->StopFight();
-    for (const auto& e : allEnemies)
-        if (e) e->ShowMeshModel();
+    for (const auto& ref : allEnemies)
+        if (EnemyControl* e = ref.Get()) e->ShowMeshModel();
     --livesLeft;
     TraceHook::Emit("revive", {{"livesLeft", livesLeft}});
     if (!currentLevel.IsCustom()) SendLevelEvent([] { AnalyticsController::LogEvent("resurrect"); });
@@ -265,12 +266,12 @@ void SceneDirector::UseLiveAndRevive() {
 void SceneDirector::PlayerNotResurrected(GameObject* /*blackGo*/) { EndGamePopup(); }
 
 void SceneDirector::StopAggro() {
-    for (const auto& e : allEnemies)
-        if (e) e->StopAggro();
-    for (const auto& c : allCameraPoints)
-        if (c) c->StopAggro();
-    for (const auto& l : allLaserStands)
-        if (l && l->alarm) l->StopAlarm();
+    for (const auto& ref : allEnemies)
+        if (EnemyControl* e = ref.Get()) e->StopAggro();
+    for (const auto& ref : allCameraPoints)
+        if (CameraPoint* c = ref.Get()) c->StopAggro();
+    for (const auto& ref : allLaserStands)
+        if (LaserStand* l = ref.Get(); l && l->alarm) l->StopAlarm();
 }
 
 void SceneDirector::PlayerEnteredGate() {
