@@ -199,7 +199,7 @@ void LaserStand::Alarm() {
         director->AlarmCounter();
     }
     alarm = true;
-    Invoke("StopAlarm", alarmTime + kSirenMoveTime);
+    Invoke(&LaserStand::StopAlarm, alarmTime + kSirenMoveTime);
     GameObject* s = siren.Get();
     if (s == nullptr) return;
     TransformTweens::LocalMoveY(GetGameObject().GetEngine().Tweens(), s->GetTransform(), kSirenUpHeight,

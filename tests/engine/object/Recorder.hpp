@@ -45,8 +45,9 @@ public:
     void OnDestroy() override { Note("OnDestroy"); }
     void Ping() { Note("Ping"); }
     void Say(std::string word) { Note("Say " + word); }
+    void Unlisted() { Note("Unlisted"); }  // not registered as an operation
 
-    void Note(const std::string& what) { Journal().push_back(GetGameObject().Name() + "." + what); }
+    void Note(const std::string& what) { Journal::Note(GetGameObject().Name() + "." + what); }
 };
 
 }  // namespace bw::test

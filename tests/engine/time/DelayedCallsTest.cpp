@@ -92,6 +92,18 @@ TEST_F(DelayedCallsTest, RunsWhileInactiveAndIsDroppedOnlyByDestroy) {
 
 TEST_F(DelayedCallsTest, UnknownOperationIsAProgrammingError) {
     EXPECT_THROW(recorder->Invoke("NoSuchOperation", 1), std::logic_error);
+    // A member function that was never registered as an operation: nothing is scheduled.
+    EXPECT_THROW(recorder->Invoke(&Recorder::Unlisted, 1), std::logic_error);
+    EXPECT_EQ(engine.Scheduler().Pending(), 0u);
+}
+
+TEST_F(DelayedCallsTest, AMemberFunctionIsTheSameDelayedCallAsItsRegisteredName) {
+    recorder->Invoke(&Recorder::Ping, 0.1);
+    recorder->Invoke("Say", 0.1, std::string("after"));
+    recorder->Invoke(&Recorder::Ping, 0.04);
+    EXPECT_EQ(FramesUntilNote(10), 3);
+    for (int i = 0; i < 10; ++i) engine.Tick(clock);
+    EXPECT_THAT(Calls(), ElementsAre("a.Ping", "a.Ping", "a.Say after"));
 }
 
 // A routine waiting in game time and then on a result completed by another thread.
