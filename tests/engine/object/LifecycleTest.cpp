@@ -16,14 +16,11 @@ using ::testing::ElementsAre;
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Recorder::Register();
-        Recorder::Journal().clear();
-    }
+    void SetUp() override { Recorder::Register(); }
     Recorder& Make(const std::string& name, Transform* parent = nullptr) {
         return engine.CreateGameObject(name, parent).AddComponent<Recorder>();
     }
-    std::vector<std::string> Take() { return std::exchange(Recorder::Journal(), {}); }
+    std::vector<std::string> Take() { return Journal::Take(); }
 
     Engine engine;
     ManualClock clock;  // 1/60 s frames

@@ -6,16 +6,13 @@
 #include "engine/object/Behaviour.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/GameObject.hpp"
+#include "engine/object/Journal.hpp"
 
 namespace bw::test {
 
 // A behaviour that writes every lifecycle call it gets, as "name.Call", into a shared journal.
 class Recorder : public Behaviour {
 public:
-    static std::vector<std::string>& Journal() {
-        static std::vector<std::string> journal;
-        return journal;
-    }
     static void Register() {
         static bool done = [] {
             ComponentRegistry::Global()
