@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 namespace bw::test {
 
@@ -26,6 +27,17 @@ std::vector<nlohmann::json> GameRun::Lines(const std::string& type, const std::s
         if (line["type"] == type && (object.empty() || line.value("object", "") == object))
             out.push_back(line);
     return out;
+}
+
+CommandResult RunCommand(const std::string& command) {
+    CommandResult result;
+    if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) result.output += buffer.data();
+        const int status = pclose(pipe);
+        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return result;
 }
 
 GameRun GameRun::Play(const std::string& label, const std::string& arguments) {
@@ -48,14 +60,11 @@ GameRun GameRun::PlayProgram(const fs::path& program, const std::string& label, 
     fs::create_directories(dir);
     const fs::path trace = dir / "trace.jsonl";
     const std::string command = program.string() + " --headless --seed 1 --report " + arguments +
-                                " --trace " + trace.string() + " --data-dir " + data.string() + " 2>&1";
+                                " --trace " + trace.string() + " --data-dir " + data.string();
     GameRun run;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.output += buffer.data();
-        const int status = pclose(pipe);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    CommandResult result = RunCommand(command);
+    run.code = result.code;
+    run.output = std::move(result.output);
     // The report is the JSON object printed last, starting on a line of its own.
     std::size_t start = run.output.rfind("\n{\n");
     start =

@@ -8,6 +8,16 @@
 
 namespace bw::test {
 
+// What a shell command did: its exit code (-1 when it did not exit normally) and everything it
+// printed, on both streams.
+struct CommandResult {
+    int code = -1;
+    std::string output;
+};
+
+// Runs `command` through the shell with its standard error joined to its output, and waits for it.
+CommandResult RunCommand(const std::string& command);
+
 // One headless run of the real executable: its exit code, everything it printed, the report it
 // printed at exit (when asked for with --report), its trace and its analytics record.
 struct GameRun {

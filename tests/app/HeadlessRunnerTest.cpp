@@ -4,8 +4,6 @@
 
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,31 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "GameRun.hpp"
+
 namespace bw::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int code;
-    std::string output;  // stdout and stderr
-};
-
-RunResult RunGame(const std::string& args) {
+CommandResult RunGame(const std::string& args) {
     // A data folder of the run's own (never the user's), also when tests run side by side.
     static int runs = 0;
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() /
         ("bw-headless-data-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
-    const std::string command =
-        "XDG_DATA_HOME='" + data.string() + "' " + std::string(BW_BINARY) + " " + args + " 2>&1";
-    RunResult result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    CommandResult result =
+        RunCommand("XDG_DATA_HOME='" + data.string() + "' " + std::string(BW_BINARY) + " " + args);
     std::filesystem::remove_all(data);
     return result;
 }
@@ -69,7 +57,7 @@ protected:
 TEST_F(HeadlessRunnerTest, RunsTheFramesAndTracesTheSceneLoad) {
     WriteScene("hello", R"({"name": "hello", "buildIndex": 0, "objects": [{"id": "a"}]})");
     const fs::path trace = dir / "trace.jsonl";
-    const RunResult r =
+    const CommandResult r =
         RunGame("--headless --scene hello --frames 30 --seed 7 --trace " + trace.string() + Content());
     EXPECT_EQ(r.code, 0) << r.output;
     auto lines = ReadTrace(trace);
@@ -93,14 +81,14 @@ TEST_F(HeadlessRunnerTest, BadSceneExitsNonZeroWithTheLoadersMessage) {
     };
     for (const Case& c : cases) {
         if (!c.text.empty()) WriteScene(c.scene, c.text);
-        const RunResult r = RunGame("--headless --scene " + c.scene + " --frames 5" + Content());
+        const CommandResult r = RunGame("--headless --scene " + c.scene + " --frames 5" + Content());
         EXPECT_NE(r.code, 0) << c.scene;
         EXPECT_THAT(r.output, ::testing::HasSubstr(c.message)) << r.output;
     }
 }
 
 TEST_F(HeadlessRunnerTest, BadCommandLineIsRefusedWithAHint) {
-    const RunResult r = RunGame("--headless --frames lots");
+    const CommandResult r = RunGame("--headless --frames lots");
     EXPECT_EQ(r.code, 2);
     EXPECT_THAT(r.output, ::testing::HasSubstr("--frames"));
 }
@@ -108,11 +96,11 @@ TEST_F(HeadlessRunnerTest, BadCommandLineIsRefusedWithAHint) {
 TEST_F(HeadlessRunnerTest, ATraceThatCannotBeWrittenFailsTheRun) {
     WriteScene("hello", R"({"name": "hello", "objects": [{"id": "a"}]})");
     // Opens fine, then every write fails, as on a full disk.
-    const RunResult full = RunGame("--headless --scene hello --frames 2 --trace /dev/full" + Content());
+    const CommandResult full = RunGame("--headless --scene hello --frames 2 --trace /dev/full" + Content());
     EXPECT_EQ(full.code, 1) << full.output;
     EXPECT_THAT(full.output, ::testing::HasSubstr("could not write all of the trace file \"/dev/full\""));
-    const RunResult missing = RunGame("--headless --scene hello --frames 2 --trace " +
-                                      (dir / "no" / "t.jsonl").string() + Content());
+    const CommandResult missing = RunGame("--headless --scene hello --frames 2 --trace " +
+                                          (dir / "no" / "t.jsonl").string() + Content());
     EXPECT_EQ(missing.code, 1) << missing.output;
 }
 
@@ -123,7 +111,7 @@ TEST_F(HeadlessRunnerTest, TheAdsOptionTakesItsOutcomesOnly) {
         int code;
     };
     for (const Case& c : {Case{"finish", 0}, Case{"close", 0}, Case{"unready", 0}, Case{"sometimes", 2}}) {
-        const RunResult r = RunGame("--headless --scene hello --frames 2 --ads " + c.ads + Content());
+        const CommandResult r = RunGame("--headless --scene hello --frames 2 --ads " + c.ads + Content());
         EXPECT_EQ(r.code, c.code) << c.ads << ": " << r.output;
         if (c.code != 0) {
             EXPECT_THAT(r.output, ::testing::HasSubstr("--ads"));

@@ -4,9 +4,6 @@
 
 #include <unistd.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -18,22 +15,6 @@ namespace bw::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Output {
-    int code = -1;
-    std::string text;
-};
-
-Output RunCommand(const std::string& command) {
-    Output out;
-    if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out.text += buffer.data();
-        const int status = pclose(pipe);
-        out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return out;
-}
 
 // Every path under `root` with its size and time of change: what a run must leave as it was.
 std::set<std::string> Snapshot(const fs::path& root) {
@@ -67,9 +48,9 @@ protected:
 
 TEST_F(InstallTest, AMovedInstallPlaysALevelFromItsOwnReadOnlyData) {
     const fs::path prefix = root_ / "prefix";
-    const Output install = RunCommand(std::string("\"") + BW_CMAKE_COMMAND + "\" --install \"" +
-                                      BW_BUILD_DIR + "\" --prefix \"" + prefix.string() + "\"");
-    ASSERT_EQ(install.code, 0) << install.text;
+    const CommandResult install = RunCommand(std::string("\"") + BW_CMAKE_COMMAND + "\" --install \"" +
+                                             BW_BUILD_DIR + "\" --prefix \"" + prefix.string() + "\"");
+    ASSERT_EQ(install.code, 0) << install.output;
     for (const char* file :
          {"bin/brindlewick", "share/brindlewick/content/scenes/test_level.json",
           "share/brindlewick/content/animators", "share/brindlewick/sounds/clips.txt",
@@ -92,9 +73,9 @@ TEST_F(InstallTest, AMovedInstallPlaysALevelFromItsOwnReadOnlyData) {
     const std::set<std::string> before = Snapshot(moved);
 
     // The content folder it offers by default is the moved copy's.
-    const Output help = RunCommand((moved / "bin" / "brindlewick").string() + " --help");
-    ASSERT_EQ(help.code, 0) << help.text;
-    EXPECT_NE(help.text.find((share / "content").string()), std::string::npos) << help.text;
+    const CommandResult help = RunCommand((moved / "bin" / "brindlewick").string() + " --help");
+    ASSERT_EQ(help.code, 0) << help.output;
+    EXPECT_NE(help.output.find((share / "content").string()), std::string::npos) << help.output;
 
     const GameRun run =
         GameRun::PlayProgram(moved / "bin" / "brindlewick", "installed",

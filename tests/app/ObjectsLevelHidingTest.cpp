@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/time/ManualClock.hpp"
+#include "game/GameStateTest.hpp"
 #include "game/actors/HideBox.hpp"
 #include "game/actors/PlayerControls.hpp"
 #include "game/guards/EnemyControl.hpp"
@@ -22,9 +23,10 @@
 namespace bw::test {
 namespace {
 
-TEST(ObjectsLevelHidingTest, TheGuardWalksPastTheBoxWhileTheThiefHidesAndNeverSeesIt) {
+class ObjectsLevelHidingTest : public GameStateTest {};
+
+TEST_F(ObjectsLevelHidingTest, TheGuardWalksPastTheBoxWhileTheThiefHidesAndNeverSeesIt) {
     AudioSystem::SetHeadless(true);
-    PlayerStats::ResetForTests();
     Options options;
     options.headless = true;
     options.contentDir = BW_CONTENT_DIR;
@@ -69,7 +71,6 @@ TEST(ObjectsLevelHidingTest, TheGuardWalksPastTheBoxWhileTheThiefHidesAndNeverSe
     EXPECT_FALSE(alarmed);
     EXPECT_EQ(director->alarmsAffected, 0);
     EXPECT_TRUE(director->LevelFinished());
-    PlayerStats::ResetForTests();
 }
 
 }  // namespace

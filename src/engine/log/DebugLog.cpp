@@ -11,6 +11,8 @@
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
+#include "engine/util/ScopeExit.hpp"
+
 namespace bw {
 
 namespace {
@@ -111,9 +113,7 @@ void DebugLog::Write(Level level, std::string_view text) {
     if (level == Level::Off || dispatching) return;
     LogState& state = State();
     dispatching = true;
-    struct Reset {
-        ~Reset() { dispatching = false; }
-    } reset;
+    ScopeExit reset([] { dispatching = false; });
     state.logger.log(ToSpdlog(level), spdlog::string_view_t(text.data(), text.size()));
 }
 

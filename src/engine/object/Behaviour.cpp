@@ -21,6 +21,12 @@ void Behaviour::Invoke(std::string_view operation, double delay, OperationArg ar
     engine.Scheduler().Schedule(*this, op, std::move(arg), engine.GetClock().GameTime() + std::max(0.0, delay));
 }
 
+void Behaviour::InvokeMember(const std::type_info& memberType, const void* member, double delay) {
+    Engine& engine = GetGameObject().GetEngine();
+    const Operation& op = ComponentRegistry::Global().RequireOperation(*this, memberType, member);
+    engine.Scheduler().Schedule(*this, op, {}, engine.GetClock().GameTime() + std::max(0.0, delay));
+}
+
 void Behaviour::CallOperation(std::string_view operation, const OperationArg& arg) {
     ComponentRegistry::Global().RequireOperation(*this, operation).call(*this, arg);
 }

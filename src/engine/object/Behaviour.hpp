@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/object/Component.hpp"
 #include "engine/object/OperationArg.hpp"
@@ -42,6 +44,13 @@ public:
     // Schedules this behaviour's own registered operation after `delay` game seconds. The call runs
     // even while the object is inactive and is only dropped when the behaviour is destroyed.
     void Invoke(std::string_view operation, double delay, OperationArg arg = {});
+    // The same for a registered member function, so that the compiler checks the name:
+    //   Invoke(&Door::Close, 2.0);
+    template <class B>
+    void Invoke(void (B::*operation)(), double delay) {
+        static_assert(std::is_base_of_v<Behaviour, B>);
+        InvokeMember(typeid(operation), &operation, delay);
+    }
     // Calls a registered operation now. An unknown name is a programming error.
     void CallOperation(std::string_view operation, const OperationArg& arg = {});
     // Starts a routine owned by this behaviour; it runs until it ends or the behaviour is destroyed.
@@ -55,6 +64,8 @@ protected:
     Behaviour() = default;
 
 private:
+    void InvokeMember(const std::type_info& memberType, const void* member, double delay);
+
     friend class Engine;
     friend class GameObject;
     bool enabled_ = true;

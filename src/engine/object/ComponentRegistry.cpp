@@ -47,4 +47,17 @@ const Operation& ComponentRegistry::RequireOperation(const Behaviour& behaviour,
     return *op;
 }
 
+const Operation& ComponentRegistry::RequireOperation(const Behaviour& behaviour,
+                                                     const std::type_info& memberType,
+                                                     const void* member) const {
+    const ComponentType* type = TypeOf(behaviour);
+    if (type == nullptr)
+        throw std::logic_error(std::string("delayed call on an unregistered component type (") +
+                               typeid(behaviour).name() + ")");
+    for (const Operation& op : type->operations)
+        if (op.is && op.is(memberType, member)) return op;
+    throw std::logic_error("component type \"" + type->name +
+                           "\" has no operation registered for the member function it was asked to call");
+}
+
 }  // namespace bw

@@ -34,6 +34,10 @@ public:
     // The operation `name` of this behaviour's type; throws std::logic_error naming both when the
     // type is unregistered or has no such operation (a programming error).
     const Operation& RequireOperation(const Behaviour& behaviour, std::string_view name) const;
+    // The operation registered for the member function at `member` (of type `memberType`); one that
+    // is not registered is a programming error.
+    const Operation& RequireOperation(const Behaviour& behaviour, const std::type_info& memberType,
+                                      const void* member) const;
 
 private:
     std::unordered_map<std::string, std::unique_ptr<ComponentType>> byName_;

@@ -46,10 +46,9 @@ public:
     template <class B>
     ComponentTypeBuilder& Operation(std::string name, void (B::*fn)()) {
         static_assert(std::is_base_of_v<B, T> && std::is_base_of_v<Behaviour, T>);
-        type_.operations.push_back(
-            {std::move(name), OperationArgKind::None, [fn](Behaviour& b, const OperationArg&) {
-                 (static_cast<T&>(b).*fn)();
-             }});
+        type_.operations.push_back({std::move(name), OperationArgKind::None,
+                                    [fn](Behaviour& b, const OperationArg&) { (static_cast<T&>(b).*fn)(); },
+                                    SameMember(fn)});
         return *this;
     }
 
@@ -63,10 +62,12 @@ public:
         else if constexpr (std::is_same_v<Arg, float>) kind = OperationArgKind::Float;
         else if constexpr (std::is_same_v<Arg, std::string>) kind = OperationArgKind::String;
         else static_assert(!sizeof(Arg), "operation arguments are bool, int, float or string");
-        type_.operations.push_back({std::move(name), kind, [fn](Behaviour& b, const OperationArg& arg) {
+        type_.operations.push_back({std::move(name), kind,
+                                    [fn](Behaviour& b, const OperationArg& arg) {
                                         const Arg* value = std::get_if<Arg>(&arg);
                                         (static_cast<T&>(b).*fn)(value ? *value : Arg{});
-                                    }});
+                                    },
+                                    SameMember(fn)});
         return *this;
     }
 
@@ -114,6 +115,12 @@ public:
     ComponentType& Type() { return type_; }
 
 private:
+    template <class Fn>
+    static std::function<bool(const std::type_info&, const void*)> SameMember(Fn fn) {
+        return [fn](const std::type_info& type, const void* member) {
+            return type == typeid(Fn) && *static_cast<const Fn*>(member) == fn;
+        };
+    }
     FieldInfo& Own(std::string_view name) {
         for (FieldInfo& f : type_.fields)
             if (f.name == name) return f;

@@ -6,6 +6,7 @@
 
 #include "engine/log/DebugLog.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "engine/util/ScopeExit.hpp"
 
 namespace bw {
 
@@ -172,10 +173,7 @@ void Engine::Tick(double unscaledDelta) {
     ForEachSystem([](EngineSystem& s) { s.EarlyUpdate(); });
 
     RunStarts();
-    struct FixedGuard {
-        Clock& clock;
-        ~FixedGuard() { clock.EndFixedSteps(); }
-    } guard{clock_};
+    ScopeExit endFixed([this] { clock_.EndFixedSteps(); });
     while (clock_.BeginFixedStep()) {
         ForEachStarted([](Behaviour& b) { b.FixedUpdate(); });
         ForEachSystem([](EngineSystem& s) { s.FixedStep(Clock::kFixedStep); });

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <typeinfo>
 
 #include "engine/object/OperationArg.hpp"
 
@@ -17,6 +18,9 @@ struct Operation {
     std::string name;
     OperationArgKind argKind = OperationArgKind::None;
     std::function<void(Behaviour&, const OperationArg&)> call;
+    // Whether this operation is the member function at `member`, of type `memberType`: how a delayed
+    // call given a member function instead of a name finds it.
+    std::function<bool(const std::type_info& memberType, const void* member)> is;
 };
 
 }  // namespace bw

@@ -6,11 +6,17 @@
 
 #include "engine/object/Object.hpp"
 #include "engine/object/ObjectRegistry.hpp"
+#include "engine/object/RefFailure.hpp"
+#include "engine/util/TypeName.hpp"
 
 namespace bw {
 
 // Weak handle to a game object or component: a slot plus a generation. It reads as null once its
 // target is destroyed, also after the slot has been reused by another object.
+//
+// `->` and `*` are for targets that must exist: on a dead or empty handle they stop the program with
+// a message naming the type (in builds with assertions). Code for which a missing target is a normal
+// case asks Get() and tests it: `if (T* t = ref.Get())`.
 template <class T>
 class Ref {
 public:
@@ -32,8 +38,8 @@ public:
         Object* o = ObjectRegistry::Lookup(slot_, generation_);
         return o ? static_cast<T*>(o) : nullptr;
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Alive(); }
+    T& operator*() const { return *Alive(); }
     explicit operator bool() const { return Get() != nullptr; }
 
     // Same target (or both null-at-creation), regardless of whether it is still alive.
@@ -43,6 +49,14 @@ public:
     void Reset() { slot_ = kNone; generation_ = 0; }
 
 private:
+    T* Alive() const {
+        T* target = Get();
+#ifndef NDEBUG
+        if (target == nullptr) FailDeadRef(TypeName<T>(), slot_ == kNone);
+#endif
+        return target;
+    }
+
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
     std::uint32_t slot_ = kNone;
     std::uint32_t generation_ = 0;

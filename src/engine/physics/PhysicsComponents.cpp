@@ -3,6 +3,7 @@
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
@@ -30,23 +31,26 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
             .Field("freezePositionY", &Rigidbody::freezePositionY)
             .Field("freezePositionZ", &Rigidbody::freezePositionZ);
     }
+    // The fields every collider shares; each shape inherits them.
+    if (!registry.Contains("Collider"))
+        registry.Register<Collider>("Collider").Field("isTrigger", &Collider::isTrigger);
     if (!registry.Contains("BoxCollider")) {
         registry.Register<BoxCollider>("BoxCollider")
-            .Field("isTrigger", &BoxCollider::isTrigger)
+            .Base<Collider>()
             .Field("center", &BoxCollider::center)
             .Field("size", &BoxCollider::size)
             .Range("size", 0, kMaxColliderSize);
     }
     if (!registry.Contains("SphereCollider")) {
         registry.Register<SphereCollider>("SphereCollider")
-            .Field("isTrigger", &SphereCollider::isTrigger)
+            .Base<Collider>()
             .Field("center", &SphereCollider::center)
             .Field("radius", &SphereCollider::radius)
             .Range("radius", 0, kMaxColliderSize);
     }
     if (!registry.Contains("CapsuleCollider")) {
         registry.Register<CapsuleCollider>("CapsuleCollider")
-            .Field("isTrigger", &CapsuleCollider::isTrigger)
+            .Base<Collider>()
             .Field("center", &CapsuleCollider::center)
             .Field("radius", &CapsuleCollider::radius)
             .Field("height", &CapsuleCollider::height)
@@ -57,7 +61,7 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     }
     if (!registry.Contains("MeshCollider")) {
         registry.Register<MeshCollider>("MeshCollider")
-            .Field("isTrigger", &MeshCollider::isTrigger)
+            .Base<Collider>()
             .Field("vertices", &MeshCollider::vertices)
             .Field("indices", &MeshCollider::indices);
     }

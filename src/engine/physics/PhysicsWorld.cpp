@@ -20,8 +20,11 @@
 #include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/MeshCollider.hpp"
+#include "engine/physics/RayShapes.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
+#include "engine/physics/TriggerOverlaps.hpp"
+#include "engine/util/ScopeExit.hpp"
 
 namespace bw {
 
@@ -245,87 +248,6 @@ private:
     std::vector<RaycastHit>& out_;
 };
 
-// Exact ray tests against the primitives in their own frame (unit direction `d`, hits within
-// `maxT`). A ray starting inside misses, as it does for every collider. Bullet's general ray-versus-
-// convex casts are iterative, either approximate or several times slower, and ray casts are the
-// engine's hottest query (vision cones cast hundreds a frame).
-bool RayBox(const btVector3& o, const btVector3& d, btScalar maxT, const btVector3& half, btScalar& t,
-            btVector3& n) {
-    btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
-    int axis = -1;
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(d[i]) < btScalar(1e-9)) {
-            if (std::abs(o[i]) > half[i]) return false;
-            continue;
-        }
-        btScalar t1 = (-half[i] - o[i]) / d[i];
-        btScalar t2 = (half[i] - o[i]) / d[i];
-        if (t1 > t2) std::swap(t1, t2);
-        if (t1 > enter) {
-            enter = t1;
-            axis = i;
-        }
-        exit = std::min(exit, t2);
-        if (enter > exit) return false;
-    }
-    if (axis < 0 || enter < 0 || enter > maxT) return false;
-    t = enter;
-    n.setValue(0, 0, 0);
-    n[axis] = d[axis] > 0 ? btScalar(-1) : btScalar(1);
-    return true;
-}
-
-bool RaySphere(const btVector3& o, const btVector3& d, btScalar maxT, btScalar r, btScalar& t, btVector3& n) {
-    const btScalar b = o.dot(d);
-    const btScalar c = o.length2() - r * r;
-    if (c <= 0 || b > 0) return false;  // inside, or outside and heading away
-    const btScalar disc = b * b - c;
-    if (disc < 0) return false;
-    t = -b - std::sqrt(disc);
-    if (t > maxT) return false;
-    n = (o + d * t) / r;
-    return true;
-}
-
-// A capsule of radius r around the segment from -halfHeight to +halfHeight on `axis`.
-bool RayCapsule(const btVector3& o, const btVector3& d, btScalar maxT, btScalar r, btScalar halfHeight,
-                int axis, btScalar& t, btVector3& n) {
-    btVector3 up(0, 0, 0);
-    up[axis] = 1;
-    const btScalar along = std::clamp(o[axis], -halfHeight, halfHeight);
-    if ((o - up * along).length2() <= r * r) return false;  // inside
-    // Outside every part, the first entry into the union is the first entry into any part.
-    bool hit = false;
-    btScalar best = maxT;
-    const btVector3 oSide = o - up * o[axis];
-    const btVector3 dSide = d - up * d[axis];
-    const btScalar a = dSide.length2();
-    if (a > btScalar(1e-12)) {
-        const btScalar b = oSide.dot(dSide);
-        const btScalar c = oSide.length2() - r * r;
-        const btScalar disc = b * b - a * c;
-        if (disc >= 0) {
-            const btScalar tc = (-b - std::sqrt(disc)) / a;
-            if (tc >= 0 && tc <= best && std::abs(o[axis] + d[axis] * tc) <= halfHeight) {
-                best = tc;
-                n = (oSide + dSide * tc) / r;
-                hit = true;
-            }
-        }
-    }
-    for (const btScalar end : {-halfHeight, halfHeight}) {
-        btScalar ts;
-        btVector3 ns;
-        if (RaySphere(o - up * end, d, best, r, ts, ns) && ts <= best) {
-            best = ts;
-            n = ns;
-            hit = true;
-        }
-    }
-    t = best;
-    return hit;
-}
-
 // One primitive in world space; false when the shape is not one of them.
 bool RayPrimitive(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
                   const btVector3& dir, btScalar length, bool& hit, btScalar& t, btVector3& normal) {
@@ -465,21 +387,7 @@ private:
 
 enum class TriggerCall { Enter, Stay, Exit };
 
-// Two overlapping colliders, keyed by their object handles (lower key first).
-struct Overlap {
-    std::uint64_t a = 0;
-    std::uint64_t b = 0;
-    Ref<Collider> first;
-    Ref<Collider> second;
-    // Which sides have heard OnTriggerEnter: only they hear Stay and Exit.
-    bool firstHeard = false;
-    bool secondHeard = false;
-
-    bool Announced() const { return firstHeard || secondHeard; }
-
-    bool operator<(const Overlap& o) const { return a != o.a ? a < o.a : b < o.b; }
-    bool SamePair(const Overlap& o) const { return a == o.a && b == o.b; }
-};
+using Overlap = TriggerOverlaps::Pair;
 
 }  // namespace
 
@@ -509,9 +417,7 @@ struct PhysicsWorld::Impl {
     // can tell it is out of date.
     std::uint64_t stamp = 1;
 
-    std::vector<Overlap> overlaps;  // as of the last step, sorted
-    std::vector<Overlap> current;
-    std::vector<Overlap> exits, enters, stays;
+    TriggerOverlaps triggers;
     std::vector<std::unique_ptr<std::vector<Ref<Behaviour>>>> receiverBuffers;  // one per dispatch depth
     int dispatchDepth = 0;
     const Scene* unloading = nullptr;
@@ -972,20 +878,14 @@ struct PhysicsWorld::Impl {
 
     // --- triggers ----------------------------------------------------------------------------------
 
-    void AddOverlap(ColliderEntry* x, ColliderEntry* y) {
+    void AddOverlap(const ColliderEntry* x, const ColliderEntry* y) {
         if (x == nullptr || y == nullptr || x == y) return;
-        if (x->key > y->key) std::swap(x, y);
-        Overlap& o = current.emplace_back();
-        o.a = x->key;
-        o.b = y->key;
-        // The trigger's side hears first; between two triggers, the lower handle.
-        const bool swap = !x->collider->isTrigger && y->collider->isTrigger;
-        o.first = swap ? y->collider : x->collider;
-        o.second = swap ? x->collider : y->collider;
+        triggers.Add(x->key, x->collider, x->collider->isTrigger, y->key, y->collider,
+                     y->collider->isTrigger);
     }
 
     void GatherOverlaps() {
-        current.clear();
+        triggers.BeginStep();
         const int count = dispatcher.getNumManifolds();
         for (int i = 0; i < count; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -1004,43 +904,6 @@ struct PhysicsWorld::Impl {
                 if (i0->collider && i1->collider) break;  // one pair whatever the number of points
             }
         }
-        std::sort(current.begin(), current.end());
-        current.erase(std::unique(current.begin(), current.end(),
-                                  [](const Overlap& x, const Overlap& y) { return x.SamePair(y); }),
-                      current.end());
-    }
-
-    Overlap* FindOverlap(const Overlap& key) {
-        auto it = std::lower_bound(overlaps.begin(), overlaps.end(), key);
-        return it != overlaps.end() && it->SamePair(key) ? &*it : nullptr;
-    }
-
-    void CompareOverlaps() {
-        exits.clear();
-        enters.clear();
-        stays.clear();
-        std::size_t i = 0, j = 0;
-        while (i < overlaps.size() || j < current.size()) {
-            if (j == current.size() || (i < overlaps.size() && overlaps[i] < current[j])) {
-                if (overlaps[i].Announced()) exits.push_back(overlaps[i]);
-                ++i;
-            } else if (i == overlaps.size() || current[j] < overlaps[i]) {
-                enters.push_back(current[j]);
-                ++j;
-            } else {
-                // The sides keep what they heard, even if a trigger switch swapped their order.
-                const bool same = current[j].first == overlaps[i].first;
-                current[j].firstHeard = same ? overlaps[i].firstHeard : overlaps[i].secondHeard;
-                current[j].secondHeard = same ? overlaps[i].secondHeard : overlaps[i].firstHeard;
-                if (current[j].Announced())
-                    stays.push_back(current[j]);
-                else
-                    enters.push_back(current[j]);
-                ++i;
-                ++j;
-            }
-        }
-        overlaps.swap(current);
     }
 
     std::vector<Ref<Behaviour>>& ReceiverBuffer() {
@@ -1065,10 +928,7 @@ struct PhysicsWorld::Impl {
             CollectBehaviours(rb->GetGameObject(), receivers);
         // Handlers may disable colliders, which delivers exits from inside this loop.
         ++dispatchDepth;
-        struct DepthGuard {
-            int& depth;
-            ~DepthGuard() { --depth; }
-        } guard{dispatchDepth};
+        ScopeExit lower([this] { --dispatchDepth; });
         for (const Ref<Behaviour>& ref : receivers) {
             Behaviour* b = ref.Get();
             if (b == nullptr || b->IsDestroyRequested() || !b->IsActiveAndEnabled()) continue;
@@ -1101,11 +961,11 @@ struct PhysicsWorld::Impl {
         Collider* first = pair.first.Get();
         Collider* second = pair.second.Get();
         if (first == nullptr || second == nullptr) return;
-        Overlap* live = FindOverlap(pair);
+        Overlap* live = triggers.Find(pair);
         if (live == nullptr) return;
         if (call == TriggerCall::Enter) live->firstHeard = true;
         if (live->firstHeard) DeliverSide(call, *first, *second);
-        live = FindOverlap(pair);
+        live = triggers.Find(pair);
         if (live == nullptr) return;
         if (call == TriggerCall::Enter) live->secondHeard = true;
         if (live->secondHeard) DeliverSide(call, *second, *first);
@@ -1113,9 +973,9 @@ struct PhysicsWorld::Impl {
 
     void DispatchTriggers() {
         // Exits first, so that moving from one trigger straight into the next ends in the new one.
-        for (const Overlap& pair : exits) DeliverExit(pair);
-        for (const Overlap& pair : enters) DeliverLive(TriggerCall::Enter, pair);
-        for (const Overlap& pair : stays) DeliverLive(TriggerCall::Stay, pair);
+        for (const Overlap& pair : triggers.Exits()) DeliverExit(pair);
+        for (const Overlap& pair : triggers.Enters()) DeliverLive(TriggerCall::Enter, pair);
+        for (const Overlap& pair : triggers.Stays()) DeliverLive(TriggerCall::Stay, pair);
     }
 };
 
@@ -1284,7 +1144,7 @@ void PhysicsWorld::FixedStep(double dt) {
     m.queryDirty = false;
     m.syncedFrame = m.engine.GetClock().FrameCount();
     m.GatherOverlaps();
-    m.CompareOverlaps();
+    m.triggers.Compare();
     m.DispatchTriggers();
 }
 
@@ -1329,14 +1189,7 @@ void PhysicsWorld::Remove(Collider& collider) {
 
     // Overlaps it was in end now; the exits go out once the world no longer holds it.
     std::vector<Overlap> ended;
-    for (auto o = m.overlaps.begin(); o != m.overlaps.end();) {
-        if (o->a == key || o->b == key) {
-            if (o->Announced()) ended.push_back(*o);
-            o = m.overlaps.erase(o);
-        } else {
-            ++o;
-        }
-    }
+    m.triggers.Remove(key, ended);
     // A destroyed collider's side hears nothing more.
     const bool destroyed = collider.IsDestroyRequested() || collider.GetGameObject().IsDestroyRequested();
     for (const Overlap& o : ended) m.DeliverExit(o, destroyed ? &collider : nullptr);

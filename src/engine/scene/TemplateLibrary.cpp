@@ -5,6 +5,7 @@
 #include "engine/object/SceneSource.hpp"
 #include "engine/scene/ObjectListReader.hpp"
 #include "engine/scene/Template.hpp"
+#include "engine/util/ScopeExit.hpp"
 
 namespace bw {
 
@@ -38,10 +39,7 @@ TemplateLibrary::Lookup TemplateLibrary::Find(std::string_view name) {
                 "no template \"" + key + "\"" + (source.label.empty() ? "" : " (no " + source.label + ")")};
 
     loading_.push_back(key);
-    struct Pop {
-        std::vector<std::string>& stack;
-        ~Pop() { stack.pop_back(); }
-    } pop{loading_};
+    ScopeExit pop([this] { loading_.pop_back(); });
     TemplateRef parsed = Template::Parse(*source.text, source.label, *this);
     if (parsed->Name() != key)
         ObjectListReader::Fail(source.label, ObjectListReader::FieldSite("name"),

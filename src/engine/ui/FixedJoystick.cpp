@@ -77,8 +77,9 @@ void FixedJoystick::SetHidden(bool hide) {
     hidden_ = hide;
     // Made see-through rather than switched off, so that the first press on it still takes it.
     for (Ref<RectTransform> part : {background, handle}) {
-        if (part.Get() == nullptr) continue;
-        Image* image = part->GetGameObject().GetComponent<Image>();
+        const RectTransform* rect = part.Get();
+        if (rect == nullptr) continue;
+        Image* image = rect->GetGameObject().GetComponent<Image>();
         if (image == nullptr) continue;
         const bool isHandle = part.Get() == handle.Get();
         float& alpha = isHandle ? handleAlpha_ : backgroundAlpha_;

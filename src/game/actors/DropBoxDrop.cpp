@@ -44,7 +44,7 @@ void DropBoxDrop::Update() {
     if (isFalled || GetTransform().Position().y > 0.0f) return;
     isFalled = true;
     DropThrow::Land(GetGameObject(), rb.Get(), dropDust);
-    Invoke("GoUpAndDissolve", kWaitBeforeDissolve);
+    Invoke(&DropBoxDrop::GoUpAndDissolve, kWaitBeforeDissolve);
 }
 
 void DropBoxDrop::GoUpAndDissolve() {

@@ -76,7 +76,8 @@ void FloorButton::ButtonAction() {
         Ref<SpriteRenderer> target = marking;
         dotSequence.Append(tweens.To(
             [target] {
-                const Color c = target.Get() != nullptr ? target->Tint() : Color{};
+                const SpriteRenderer* sprite = target.Get();
+                const Color c = sprite != nullptr ? sprite->Tint() : Color{};
                 return glm::vec4(c.r, c.g, c.b, c.a);
             },
             [target](const glm::vec4& v) {

@@ -46,8 +46,8 @@ void GateControllerSoviet::OpenGate() {
     if (BoxCollider* box = GateCollider()) box->SetTrigger(true);
     if (GameObject* leaf = leftDoor.Get()) leftDoorAnimation = leaf->GetComponent<AnimationPlayer>();
     if (GameObject* leaf = rightDoor.Get()) rightDoorAnimation = leaf->GetComponent<AnimationPlayer>();
-    Invoke("EndOpenAnim", kOpenAnimationSeconds);
-    Invoke("OpenCollider", kOpenColliderDelay);
+    Invoke(&GateControllerSoviet::EndOpenAnim, kOpenAnimationSeconds);
+    Invoke(&GateControllerSoviet::OpenCollider, kOpenColliderDelay);
     for (const Ref<ParticleEffect>& light : doorLights)
         if (ParticleEffect* effect = light.Get()) effect->Play();
     if (SmileController* smile = smileController.Get()) smile->Hide();

@@ -42,14 +42,18 @@ void LaserDoorController::AnimateBeams(float to) {
     TweenManager& tweens = Engine::Current().Tweens();
     dotSequence = tweens.CreateSequence(&GetGameObject());
     Ref<LaserDoorController> self = this;
-    dotSequence.Append(tweens.To([self] { return self.Get() != nullptr ? self->lineSize : 0.0f; },
-                                 [self](const float& value) {
-                                     if (LaserDoorController* gate = self.Get()) {
-                                         gate->lineSize = value;
-                                         gate->ApplyWidth();
-                                     }
-                                 },
-                                 to, kAnimationSeconds, &GetGameObject()));
+    dotSequence.Append(tweens.To(
+        [self] {
+            const LaserDoorController* gate = self.Get();
+            return gate != nullptr ? gate->lineSize : 0.0f;
+        },
+        [self](const float& value) {
+            if (LaserDoorController* gate = self.Get()) {
+                gate->lineSize = value;
+                gate->ApplyWidth();
+            }
+        },
+        to, kAnimationSeconds, &GetGameObject()));
 }
 
 void LaserDoorController::Open() {

@@ -28,7 +28,7 @@ void MedkitDrop::Update() {
     if (!isFalled && GetTransform().Position().y <= 0.0f) {
         isFalled = true;
         DropThrow::Land(GetGameObject(), rb.Get(), dropDust);
-        Invoke("FollowPlayer", kWaitBeforeHoming);
+        Invoke(&MedkitDrop::FollowPlayer, kWaitBeforeHoming);
     }
     if (!isFollowingPlayer) return;
     Rigidbody* body = rb.Get();

@@ -29,8 +29,8 @@
 
 namespace bw {
 
-const StatusSet PlayerControls::kStatuses{
-    {"move", "boxJumpIn", "hideInBox", "boxJumpOut", "fight", "immortal"}, "Incorrect Player Status"};
+static_assert(PlayerControls::kStatusNames.Names().size() ==
+              static_cast<std::size_t>(PlayerStatus::Immortal) + 1);
 
 namespace {
 
@@ -95,25 +95,30 @@ void PlayerControls::Update() {
 
     if (!moving) SetAnimationBool("idle", true);
 
-    if (status.Is("hideInBox") && moving) JumpOutOfBox();
+    if (status == PlayerStatus::HideInBox && moving) JumpOutOfBox();
 
     if (alarmPlaying && alarmSoundStopAt > 0 && Time() > alarmSoundStopAt) StopAlarm();
 }
 
 void PlayerControls::SetStatus(const std::string& newStatus) {
-    status.Set(newStatus);
-    TraceHook::Emit("status", {{"object", GetGameObject().Name()}, {"status", newStatus}});
+    SetStatus(kStatusNames.Parse(newStatus));
+}
+
+void PlayerControls::SetStatus(PlayerStatus newStatus) {
+    status = newStatus;
+    TraceHook::Emit("status", {{"object", GetGameObject().Name()},
+                               {"status", std::string(kStatusNames.Name(newStatus))}});
 }
 
 bool PlayerControls::CanFind(bool withOutJump) const {
-    if (status.Is("move")) return true;
-    if (status.Is("boxJumpOut")) return withOutJump;
+    if (status == PlayerStatus::Move) return true;
+    if (status == PlayerStatus::BoxJumpOut) return withOutJump;
     return false;
 }
 
 void PlayerControls::JumpIntoBox(HideBox& box) {
     hideBox = box;
-    SetStatus("boxJumpIn");
+    SetStatus(PlayerStatus::BoxJumpIn);
     canMove = false;
     if (ParticleEffect* marker = box.enterParticle.Get()) marker->Stop();
     // The prompt tells the player how to get out again; the jump out hides it.
@@ -131,11 +136,11 @@ void PlayerControls::JumpIntoBox(HideBox& box) {
             PlaySound(landing);
         }));
     jump.Append(TransformTweens::LookAt(tweens, self, zonePosition, kLookAtZoneTime));
-    jump.OnComplete([this] { SetStatus("hideInBox"); });
+    jump.OnComplete([this] { SetStatus(PlayerStatus::HideInBox); });
 }
 
 void PlayerControls::JumpOutOfBox() {
-    SetStatus("boxJumpOut");
+    SetStatus(PlayerStatus::BoxJumpOut);
     if (MainCanvas* canvas = Canvas()) canvas->HidePrompt();
     PlaySound(jumpOutStartSound);
     const HideBox* box = hideBox.Get();
@@ -143,7 +148,7 @@ void PlayerControls::JumpOutOfBox() {
     const glm::vec3 target = box != nullptr ? PositionOf(box->hideBoxZone, here) : here;
     TweenManager& tweens = GetGameObject().GetEngine().Tweens();
     TransformTweens::Jump(tweens, GetTransform(), target, kJumpOutHeight, 1, kJumpOutTime).OnComplete([this] {
-        SetStatus("move");
+        SetStatus(PlayerStatus::Move);
         canMove = true;
         if (HideBox* landedFrom = hideBox.Get()) landedFrom->Exited();
     });
@@ -237,7 +242,7 @@ void PlayerControls::Register(ComponentRegistry& registry) {
         .Field("jumpOutStartSound", &PlayerControls::jumpOutStartSound)
         .Field("stepSound", &PlayerControls::stepSound)
         .Field("alertSound", &PlayerControls::alertSound)
-        .Operation("SetStatus", &PlayerControls::SetStatus)
+        .Operation<PlayerControls, const std::string&>("SetStatus", &PlayerControls::SetStatus)
         .Operation("PickUpItem", &PlayerControls::PickUpItem)
         .Operation("UseKey", &PlayerControls::UseKey)
         .Operation("Fight", &PlayerControls::Fight)

@@ -8,8 +8,7 @@
 #include "engine/events/Event.hpp"
 #include "engine/object/Behaviour.hpp"
 #include "engine/object/Ref.hpp"
-#include "engine/util/StatusSet.hpp"
-#include "engine/util/StatusValue.hpp"
+#include "engine/util/EnumNames.hpp"
 
 namespace bw {
 
@@ -25,13 +24,17 @@ class Rigidbody;
 class SceneDirector;
 class SmileController;
 
+// The thief's statuses, in the order of their names below.
+enum class PlayerStatus { Move, BoxJumpIn, HideInBox, BoxJumpOut, Fight, Immortal };
+
 // The thief: turns the on-screen joystick into movement of its body, keeps the player status, answers
 // whether detectors can see it, carries the keys of the level, hands coins and chests to the level
 // director and plays the jumps into and out of a hiding box. One per level scene.
 class PlayerControls final : public Behaviour {
 public:
-    // In the order SetStatus accepts them; the code itself only sets the first four.
-    static const StatusSet kStatuses;
+    // The names SetStatus accepts; the code itself only sets the first four.
+    static constexpr EnumNames<PlayerStatus, 6> kStatusNames{
+        {"move", "boxJumpIn", "hideInBox", "boxJumpOut", "fight", "immortal"}, "Incorrect Player Status"};
     // A joystick axis must go beyond this to count as movement.
     static constexpr float kMoveThreshold = 0.05f;
     static constexpr double kAlarmDuration = 3.5;
@@ -54,7 +57,7 @@ public:
     Ref<HideSkin> hideSkin;
     // Keys carried, in pickup order, duplicates allowed; doors read it directly.
     std::vector<std::string> keysInventory;
-    StatusValue status{kStatuses, "move"};
+    PlayerStatus status = PlayerStatus::Move;
     Ref<HideBox> hideBox;  // the box of the last jump in
     bool firstMove = false;
     bool alarmPlaying = false;
@@ -78,9 +81,10 @@ public:
     void Awake() override;
     void Update() override;
 
-    const std::string& GetStatus() const { return status.Get(); }
-    // Throws std::invalid_argument("Incorrect Player Status") for anything outside kStatuses.
+    std::string_view GetStatus() const { return kStatusNames.Name(status); }
+    // Throws std::invalid_argument("Incorrect Player Status") for a name outside kStatusNames.
     void SetStatus(const std::string& newStatus);
+    void SetStatus(PlayerStatus newStatus);
     // Whether a detector may see the thief now. Guards and cameras pass true, so that the jump out of
     // a box is visible to them; lasers pass false, so that it never trips one.
     bool CanFind(bool withOutJump) const;

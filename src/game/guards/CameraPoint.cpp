@@ -27,10 +27,8 @@ glm::vec4 ToVec(const Color& c) {
 
 }  // namespace
 
-const StatusSet& CameraPoint::Statuses() {
-    static const StatusSet set({"patrol", "followPlayer", "backToPatrol"});
-    return set;
-}
+static_assert(CameraPoint::kStatusNames.Names().size() ==
+              static_cast<std::size_t>(CameraStatus::BackToPatrol) + 1);
 
 void CameraPoint::Awake() {
     const Engine& engine = GetGameObject().GetEngine();
@@ -44,8 +42,13 @@ void CameraPoint::Awake() {
 }
 
 void CameraPoint::SetStatus(const std::string& newStatus) {
-    status_.Set(newStatus);
-    TraceHook::Emit("status", {{"object", GetGameObject().Name()}, {"status", newStatus}});
+    SetStatus(kStatusNames.Parse(newStatus));
+}
+
+void CameraPoint::SetStatus(CameraStatus newStatus) {
+    status_ = newStatus;
+    TraceHook::Emit("status", {{"object", GetGameObject().Name()},
+                               {"status", std::string(kStatusNames.Name(newStatus))}});
 }
 
 void CameraPoint::ChangeColor(const std::string& color) {
@@ -55,7 +58,10 @@ void CameraPoint::ChangeColor(const std::string& color) {
     sprite->pattern = ViewVisual::PatternByName(color);
     Ref<SpriteRenderer> target(sprite);
     GetGameObject().GetEngine().Tweens().To(
-        [target] { return target ? ToVec(target->Tint()) : glm::vec4(0.0f); },
+        [target] {
+            const SpriteRenderer* s = target.Get();
+            return s != nullptr ? ToVec(s->Tint()) : glm::vec4(0.0f);
+        },
         [target](const glm::vec4& v) {
             if (SpriteRenderer* s = target.Get()) s->SetTint(Color(v.r, v.g, v.b, v.a));
         },
@@ -72,7 +78,7 @@ void CameraPoint::OnTriggerStay(Collider& other) {
 
 void CameraPoint::Detect(Collider& other) {
     if (!other.GetGameObject().CompareTag("Player")) return;
-    if (!status_.Is("patrol")) return;
+    if (status_ != CameraStatus::Patrol) return;
     const PlayerControls* player = playerControls.Get();
     if (player == nullptr || !player->CanFind(true)) return;
     FollowTarget(other.GetGameObject());
@@ -82,7 +88,7 @@ void CameraPoint::FollowTarget(GameObject& toFollow) {
     SceneDirector* director = sceneDirector.Get();
     if (director == nullptr || director->levelFinished) return;
     director->AlarmCounter();
-    SetStatus("followPlayer");
+    SetStatus(CameraStatus::FollowPlayer);
     ChangeColor("red");
     objectToFollow = &toFollow;
     lastPatrolPosition = GetTransform().Position();
@@ -98,7 +104,7 @@ void CameraPoint::FollowTarget(GameObject& toFollow) {
 }
 
 void CameraPoint::Update() {
-    if (!status_.Is("followPlayer")) return;
+    if (status_ != CameraStatus::FollowPlayer) return;
     if (Time() > endFollowAt) {
         BackToPatrol();
         return;
@@ -114,13 +120,13 @@ void CameraPoint::Update() {
 }
 
 void CameraPoint::BackToPatrol() {
-    SetStatus("backToPatrol");
+    SetStatus(CameraStatus::BackToPatrol);
     ChangeColor("yellow");
     const float distance = glm::distance(GetTransform().Position(), lastPatrolPosition);
     TransformTweens::Move(GetGameObject().GetEngine().Tweens(), GetTransform(), lastPatrolPosition,
                           distance / followSpeed)
         .OnComplete([this] {
-            SetStatus("patrol");
+            SetStatus(CameraStatus::Patrol);
             ChangeColor("blue");
             if (WaypointTraveller* traveller = waypointsTraveler.Get()) traveller->SetEnabled(true);
         });

@@ -7,8 +7,7 @@
 
 #include "engine/object/Behaviour.hpp"
 #include "engine/object/Ref.hpp"
-#include "engine/util/StatusSet.hpp"
-#include "engine/util/StatusValue.hpp"
+#include "engine/util/EnumNames.hpp"
 
 namespace bw {
 
@@ -21,13 +20,16 @@ class SpriteRenderer;
 class ViewVisual;
 class WaypointTraveller;
 
+// A camera's statuses, in the order of their names below.
+enum class CameraStatus { Patrol, FollowPlayer, BackToPatrol };
+
 // The watched spot of a security camera: a floor marker with a trigger volume that sweeps along its
 // waypoint path. A findable thief inside it turns it red; it then follows the thief for five seconds,
 // alerts the guards listed on it, and glides back to where it left its path. While it follows it is
 // the camera's alarm, which the level director counts and can call off.
 class CameraPoint final : public Behaviour {
 public:
-    static const StatusSet& Statuses();
+    static constexpr EnumNames<CameraStatus, 3> kStatusNames{{"patrol", "followPlayer", "backToPatrol"}};
     static constexpr double kColorTime = 0.3;
 
     Ref<SpriteRenderer> spriteRenderer;  // scene: the coloured spot
@@ -49,13 +51,14 @@ public:
 
     // Tweens the spot's colour to a colour of ViewVisual's table in 0.3 s.
     void ChangeColor(const std::string& color);
-    bool AlarmStatus() const { return status_.Is("followPlayer"); }
+    bool AlarmStatus() const { return status_ == CameraStatus::FollowPlayer; }
     void StopAggro();
 
     // "patrol", "followPlayer" or "backToPatrol"; another name is an invalid-argument error.
     void SetStatus(const std::string& newStatus);
-    const std::string& GetStatus() const { return status_.Get(); }
-    const std::string& Status() const { return status_.Get(); }
+    void SetStatus(CameraStatus newStatus);
+    std::string_view GetStatus() const { return kStatusNames.Name(status_); }
+    std::string_view Status() const { return GetStatus(); }
     void FollowTarget(GameObject& toFollow);
     void BackToPatrol();
 
@@ -64,7 +67,7 @@ public:
 private:
     void Detect(Collider& other);
 
-    StatusValue status_{Statuses(), "patrol"};
+    CameraStatus status_ = CameraStatus::Patrol;
 };
 
 }  // namespace bw

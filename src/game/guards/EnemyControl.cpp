@@ -43,12 +43,8 @@ double PatrolSmileGap() {
 
 }  // namespace
 
-const StatusSet& EnemyControl::Statuses() {
-    static const StatusSet set({"walk", "dead", "follow", "beforeFollow", "startSeekTarget", "seekRotations",
-                                "seekTarget", "fight", "seeking", "restBeforeBack", "backToLastPatrolPoint"},
-                               "Not Allowed STATUS");
-    return set;
-}
+static_assert(EnemyControl::kStatusNames.Names().size() ==
+              static_cast<std::size_t>(GuardStatus::BackToLastPatrolPoint) + 1);
 
 void EnemyControl::Awake() {
     waypointsTraveler = GetComponent<WaypointTraveller>();
@@ -59,21 +55,27 @@ void EnemyControl::Awake() {
     hideSkin = GetComponent<HideSkin>();
     fieldOfView = GetComponent<FieldOfView>();
     if (Animator* animator = characterAnimator.Get()) animator->SetBool("idle", true);
-    Invoke("Walk", kWalkDelay);
+    Invoke(&EnemyControl::Walk, kWalkDelay);
 }
 
 void EnemyControl::ChangeStatus(const std::string& newStatus) {
-    status_.Set(newStatus);
-    TraceHook::Emit("status", {{"object", GetGameObject().Name()}, {"status", newStatus}});
+    ChangeStatus(kStatusNames.Parse(newStatus));
+}
+
+void EnemyControl::ChangeStatus(GuardStatus newStatus) {
+    status_ = newStatus;
+    TraceHook::Emit("status", {{"object", GetGameObject().Name()},
+                               {"status", std::string(kStatusNames.Name(newStatus))}});
 }
 
 bool EnemyControl::CanFindPlayer() const {
-    return Time() > canNextFind &&
-           (status_.Is("walk") || status_.Is("seekTarget") || status_.Is("seekRotations"));
+    return Time() > canNextFind && (StatusIs(GuardStatus::Walk) || StatusIs(GuardStatus::SeekTarget) ||
+                                    StatusIs(GuardStatus::SeekRotations));
 }
 
 bool EnemyControl::AlarmStatus() const {
-    return status_.Is("follow") || status_.Is("beforeFollow") || status_.Is("fight");
+    return StatusIs(GuardStatus::Follow) || StatusIs(GuardStatus::BeforeFollow) ||
+           StatusIs(GuardStatus::Fight);
 }
 
 bool EnemyControl::CanCallForHelp(const EnemyControl& friendGuard) const {
@@ -93,11 +95,11 @@ void EnemyControl::FoundTarget(PlayerControls& playerControls, bool withFriends)
     if (!CanFindPlayer() || !playerControls.CanFind(true) || (director != nullptr && director->levelFinished))
         return;
     if (director != nullptr) director->AlarmCounter();  // before this guard counts as alarmed
-    if (status_.Is("seekRotations") && rotationSequence.IsActive()) {
+    if (StatusIs(GuardStatus::SeekRotations) && rotationSequence.IsActive()) {
         rotationSequence.Pause();
         rotationSequence.Kill(false);
     }
-    ChangeStatus("beforeFollow");
+    ChangeStatus(GuardStatus::BeforeFollow);
     canNextFind = Time() + Config::policeCanFindAfterLastFind;
     // Also when the guard was already off its path searching: it comes back here, not to the path.
     lastPatrolPoint = GetTransform().Position();
@@ -115,18 +117,19 @@ void EnemyControl::FoundTarget(PlayerControls& playerControls, bool withFriends)
     if (withFriends && director != nullptr) {
         for (const Ref<EnemyControl>& other : director->allEnemies) {
             EnemyControl* friendGuard = other.Get();
-            if (friendGuard == nullptr || friendGuard == this || !friendGuard->status_.Is("walk")) continue;
+            if (friendGuard == nullptr || friendGuard == this || !friendGuard->StatusIs(GuardStatus::Walk))
+                continue;
             if (!CanCallForHelp(*friendGuard)) continue;
             TraceHook::Emit("help_call", {{"object", GetGameObject().Name()},
                                           {"friend", friendGuard->GetGameObject().Name()}});
             friendGuard->HelpFindTarget(playerPosition);
         }
     }
-    Invoke("CatchTarget", kCatchDelay);
+    Invoke(&EnemyControl::CatchTarget, kCatchDelay);
 }
 
 void EnemyControl::HelpFindTarget(const glm::vec3& targetLastPos) {
-    ChangeStatus("startSeekTarget");
+    ChangeStatus(GuardStatus::StartSeekTarget);
     lastPatrolPoint = GetTransform().Position();
     lastPatrolRotation = GetTransform().Rotation();
     SetTravelling(false);
@@ -134,13 +137,13 @@ void EnemyControl::HelpFindTarget(const glm::vec3& targetLastPos) {
     SetAnimation("idle");
     ConeColor("yellow");
     Smile("question");
-    Invoke("GoHelpFindTarget", kGoHelpDelay);
+    Invoke(&EnemyControl::GoHelpFindTarget, kGoHelpDelay);
     seekTargetLastPos = targetLastPos;
     startSeekStartAt = Time() + seekHelpTime;
 }
 
 void EnemyControl::GoHelpFindTarget() {
-    ChangeStatus("seekTarget");
+    ChangeStatus(GuardStatus::SeekTarget);
     SetAgent(true, &seekTargetLastPos);
     SetTravelling(false);
     SetAnimation("run");
@@ -148,7 +151,7 @@ void EnemyControl::GoHelpFindTarget() {
 }
 
 void EnemyControl::StartSeekRotate() {
-    ChangeStatus("seekRotations");
+    ChangeStatus(GuardStatus::SeekRotations);
     SetAgent(false);
     SetTravelling(false);
     SetAnimation("idle");
@@ -162,12 +165,12 @@ void EnemyControl::StartSeekRotate() {
     rotationSequence.Append(
         TransformTweens::LookAt(tweens, GetTransform(), seekTargetLastPos, kSeekHoldTime));
     rotationSequence.OnComplete([this] {
-        if (status_.Is("seekRotations")) StopFollow();
+        if (StatusIs(GuardStatus::SeekRotations)) StopFollow();
     });
 }
 
 void EnemyControl::CatchTarget() {
-    ChangeStatus("follow");
+    ChangeStatus(GuardStatus::Follow);
     const glm::vec3 target = TargetPosition();
     SetAgent(true, &target);
     SetAnimation("run");
@@ -185,18 +188,18 @@ void EnemyControl::Fight() {
 }
 
 void EnemyControl::StopFollow() {
-    ChangeStatus("restBeforeBack");
+    ChangeStatus(GuardStatus::RestBeforeBack);
     SetAgent(false);
     SetTravelling(false);
     SetAnimation("idle");
     ConeColor("transparent");
     Smile("cry");
-    Invoke("BackToToLastPatrolPoint", kBackDelay);
+    Invoke(&EnemyControl::BackToToLastPatrolPoint, kBackDelay);
     PlaySound(backVoiceSound);
 }
 
 void EnemyControl::BackToToLastPatrolPoint() {
-    ChangeStatus("backToLastPatrolPoint");
+    ChangeStatus(GuardStatus::BackToLastPatrolPoint);
     SetAgent(true, &lastPatrolPoint);
     SetTravelling(false);
     SetAnimation("run");
@@ -206,8 +209,8 @@ void EnemyControl::BackToToLastPatrolPoint() {
 void EnemyControl::BackToPatrol() {
     // A guard that chased the thief and gave up has been outwitted, once per chase (the return turn
     // calls this on several frames).
-    if (status_.Is("backToLastPatrolPoint")) DailyRewards::MonsterKilled();
-    ChangeStatus("walk");
+    if (StatusIs(GuardStatus::BackToLastPatrolPoint)) DailyRewards::MonsterKilled();
+    ChangeStatus(GuardStatus::Walk);
     SetAgent(false);
     SetTravelling(true);
     SetAnimation("walk");
@@ -217,7 +220,7 @@ void EnemyControl::BackToPatrol() {
 }
 
 void EnemyControl::Walk() {
-    ChangeStatus("walk");
+    ChangeStatus(GuardStatus::Walk);
     SetAgent(false);
     SetTravelling(true);
     SetAnimation("walk");
@@ -234,7 +237,7 @@ void EnemyControl::StopAggro() {
 
 void EnemyControl::Update() {
     const glm::vec3 here = GetTransform().Position();
-    if (status_.Is("follow")) {
+    if (StatusIs(GuardStatus::Follow)) {
         if (Time() > lastFollowStartedAt + followTime) {
             StopFollow();
             return;
@@ -242,7 +245,7 @@ void EnemyControl::Update() {
         const glm::vec3 target = TargetPosition();
         if (NavMeshAgent* agent = navigationAgent.Get()) agent->SetDestination(target);
         if (glm::distance(target, here) < kFightDistance) {
-            ChangeStatus("fight");
+            ChangeStatus(GuardStatus::Fight);
             Fight();
             SceneDirector* director = sceneDirector.Get();
             PlayerControls* player = director != nullptr ? director->playerControls.Get() : nullptr;
@@ -251,7 +254,7 @@ void EnemyControl::Update() {
                 director->StartFight(target, *player, this);
             }
         }
-    } else if (status_.Is("backToLastPatrolPoint")) {
+    } else if (StatusIs(GuardStatus::BackToLastPatrolPoint)) {
         const NavMeshAgent* agent = navigationAgent.Get();
         const glm::vec3 destination = agent != nullptr ? agent->Destination() : lastPatrolPoint;
         const float stopping = agent != nullptr ? agent->stoppingDistance : 0.0f;
@@ -264,7 +267,7 @@ void EnemyControl::Update() {
                                     QuatToEuler(glm::normalize(lastPatrolRotation)), kReturnTurnTime)
                 .OnComplete([this] { BackToPatrol(); });
         }
-    } else if (status_.Is("walk")) {
+    } else if (StatusIs(GuardStatus::Walk)) {
         if (Time() > nextRandomSmile) {
             if (randomWalkSmileShowing) {
                 HideSmile();
@@ -276,7 +279,7 @@ void EnemyControl::Update() {
                 nextRandomSmile = Time() + kPatrolSmileTime;
             }
         }
-    } else if (status_.Is("seekTarget")) {
+    } else if (StatusIs(GuardStatus::SeekTarget)) {
         if (Time() > startSeekStartAt) {
             StopFollow();
             return;
@@ -284,7 +287,7 @@ void EnemyControl::Update() {
         const FieldOfView* view = fieldOfView.Get();
         const float near = view != nullptr ? view->viewRadius * 0.5f : 0.0f;
         if (glm::distance(seekTargetLastPos, here) < near) StartSeekRotate();
-    } else if (status_.Is("seekRotations")) {
+    } else if (StatusIs(GuardStatus::SeekRotations)) {
         if (Time() > startSeekRotateAt) {
             rotationSequence.Kill(false);
             StopFollow();
@@ -293,8 +296,8 @@ void EnemyControl::Update() {
 }
 
 void EnemyControl::Step() {
-    for (const std::string& walking : stepStatuses) {
-        if (!status_.Is(walking)) continue;
+    for (const GuardStatus walking : stepStatuses) {
+        if (!StatusIs(walking)) continue;
         if (AudioSource* sound = stepSound.Get()) {
             sound->SetPitch(kStepPitch + Random::Global().Range(-kStepPitchSpread, kStepPitchSpread));
             sound->Play();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -9,8 +10,7 @@
 #include "engine/object/Behaviour.hpp"
 #include "engine/object/Ref.hpp"
 #include "engine/tween/Sequence.hpp"
-#include "engine/util/StatusSet.hpp"
-#include "engine/util/StatusValue.hpp"
+#include "engine/util/EnumNames.hpp"
 
 namespace bw {
 
@@ -29,17 +29,35 @@ class SmileController;
 class ViewVisual;
 class WaypointTraveller;
 
+// A guard's statuses, in the order of their names below.
+enum class GuardStatus {
+    Walk,
+    Dead,
+    Follow,
+    BeforeFollow,
+    StartSeekTarget,
+    SeekRotations,
+    SeekTarget,
+    Fight,
+    Seeking,
+    RestBeforeBack,
+    BackToLastPatrolPoint,
+};
+
 // A guard. It patrols its waypoint path; when its cone, a camera or a laser reports the thief it
 // stops, faces the thief, calls walking friends within sight to help, and after a second gives chase
 // for `followTime`. Within reach it hands the catch to the level director. A guard that loses the
 // thief gives up, runs back to where it left its path and patrols again. Called friends run to the
 // thief's last position, look around there and go back the same way.
 //
-// Follow-up steps are delayed calls by name that are never cancelled, so each one is written to do
-// the right thing whatever the guard is doing when it comes due.
+// Follow-up steps are delayed calls of its own operations that are never cancelled, so each one is
+// written to do the right thing whatever the guard is doing when it comes due.
 class EnemyControl final : public Behaviour {
 public:
-    static const StatusSet& Statuses();
+    static constexpr EnumNames<GuardStatus, 11> kStatusNames{
+        {"walk", "dead", "follow", "beforeFollow", "startSeekTarget", "seekRotations", "seekTarget", "fight",
+         "seeking", "restBeforeBack", "backToLastPatrolPoint"},
+        "Not Allowed STATUS"};
     static constexpr double kWalkDelay = 0.1;
     static constexpr double kCatchDelay = 1.0;
     static constexpr double kGoHelpDelay = 1.0;
@@ -90,8 +108,9 @@ public:
     Ref<AudioSource> stepSound;
     Ref<AudioSource> voiceSound;
     Ref<AudioSource> backVoiceSound;
-    const std::array<std::string, 6> stepStatuses{"walk",       "follow",  "startSeekTarget",
-                                                  "seekTarget", "seeking", "backToLastPatrolPoint"};
+    const std::array<GuardStatus, 6> stepStatuses{
+        GuardStatus::Walk,       GuardStatus::Follow,  GuardStatus::StartSeekTarget,
+        GuardStatus::SeekTarget, GuardStatus::Seeking, GuardStatus::BackToLastPatrolPoint};
 
     void Awake() override;
     void Update() override;
@@ -111,13 +130,16 @@ public:
     bool AlarmStatus() const;
     // An alarmed guard gives up and heads back to its patrol.
     void StopAggro();
-    const std::string& GetStatus() const { return status_.Get(); }
-    const std::string& Status() const { return status_.Get(); }
+    // The status's name; empty before the first status is set.
+    std::string_view GetStatus() const { return status_ ? kStatusNames.Name(*status_) : std::string_view(); }
+    std::string_view Status() const { return GetStatus(); }
+    bool StatusIs(GuardStatus status) const { return status_ == status; }
     // A footfall, called by the walk and run animations.
     void Step();
 
     // Throws std::invalid_argument("Not Allowed STATUS") for a name outside the eleven.
     void ChangeStatus(const std::string& newStatus);
+    void ChangeStatus(GuardStatus newStatus);
     void BackToToLastPatrolPoint();
 
     // Whether a walking friend hears this guard's call: within viewRadius × helpSeekCoeff, with no
@@ -141,7 +163,7 @@ private:
     void TurnTo(const glm::vec3& point);
     glm::vec3 TargetPosition() const;
 
-    StatusValue status_{Statuses()};
+    std::optional<GuardStatus> status_;  // none until the first is set
 };
 
 }  // namespace bw

@@ -14,6 +14,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/scene/ObjectDescription.hpp"
+#include "engine/util/ScopeExit.hpp"
 #include "game/actors/PlayerControls.hpp"
 #include "game/guards/EnemyControl.hpp"
 
@@ -175,10 +176,7 @@ void FieldOfView::DrawFieldOfView() {
     PhysicsWorld::Of(GetGameObject().GetEngine())
         .GatherColliders(origin + low, origin + high, obstacles_, obstacleMask);
     castGathered_ = true;
-    struct Ungather {
-        bool& flag;
-        ~Ungather() { flag = false; }
-    } ungather{castGathered_};
+    ScopeExit ungather([this] { castGathered_ = false; });
 
     // A fan has stepCount + 1 rays and at most two edge points between neighbours: room for the
     // largest one up front, so that a guard walking into a busier view allocates nothing.

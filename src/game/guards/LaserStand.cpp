@@ -41,7 +41,8 @@ Tween FadeTo(TweenManager& tweens, LineRenderer& light, const glm::vec4& end, do
     Ref<LineRenderer> target(light);
     return tweens.To(
         [target] {
-            const Color c = target ? target->MaterialColor() : Color();
+            const LineRenderer* line = target.Get();
+            const Color c = line != nullptr ? line->MaterialColor() : Color();
             return glm::vec4(c.r, c.g, c.b, c.a);
         },
         [target](const glm::vec4& v) {
@@ -213,7 +214,7 @@ void LaserStand::Alarm() {
         director->AlarmCounter();
     }
     alarm = true;
-    Invoke("StopAlarm", alarmTime + kSirenMoveTime);
+    Invoke(&LaserStand::StopAlarm, alarmTime + kSirenMoveTime);
     GameObject* s = siren.Get();
     if (s == nullptr) return;
     TransformTweens::LocalMoveY(GetGameObject().GetEngine().Tweens(), s->GetTransform(), kSirenUpHeight,

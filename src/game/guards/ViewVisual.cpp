@@ -55,7 +55,10 @@ void ViewVisual::ChangeColor(const std::string& color) {
     renderer->pattern = PatternByName(color);
     Ref<MeshRenderer> target(renderer);
     GetGameObject().GetEngine().Tweens().To(
-        [target] { return target ? ToVec(target->MaterialColor()) : glm::vec4(0.0f); },
+        [target] {
+            const MeshRenderer* r = target.Get();
+            return r != nullptr ? ToVec(r->MaterialColor()) : glm::vec4(0.0f);
+        },
         [target](const glm::vec4& v) {
             if (MeshRenderer* r = target.Get()) r->SetMaterialColor(Color(v.r, v.g, v.b, v.a));
         },

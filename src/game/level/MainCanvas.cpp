@@ -22,8 +22,9 @@ void MainCanvas::Awake() {
     PlayerStats::GoldChanged.Add(this, &MainCanvas::GoldChanged);
     GoldChanged();
     canvasHelper = GetGameObject().GetComponent<CanvasHelper>();
-    if (_fpsText) _fpsText->GetGameObject().SetActive(false);
-    if (level_text) level_text->GetGameObject().SetActive(false);
+    // Not every HUD has the debug readouts.
+    if (Text* fps = _fpsText.Get()) fps->GetGameObject().SetActive(false);
+    if (Text* level = level_text.Get()) level->GetGameObject().SetActive(false);
 }
 
 void MainCanvas::OnDestroy() {
@@ -34,8 +35,8 @@ void MainCanvas::Update() {
     if (!Config::debugMode) return;
     const Clock& clock = GetGameObject().GetEngine().GetClock();
     if (clock.UnscaledTime() > _timer && clock.UnscaledDeltaTime() > 0) {
-        if (_fpsText)
-            _fpsText->SetText(fmt::format("FPS: {}", static_cast<int>(1.0 / clock.UnscaledDeltaTime())));
+        if (Text* fps = _fpsText.Get())
+            fps->SetText(fmt::format("FPS: {}", static_cast<int>(1.0 / clock.UnscaledDeltaTime())));
         _timer = clock.UnscaledTime() + _hudRefreshRate;
     }
 }
@@ -58,11 +59,11 @@ void MainCanvas::RenderCoinsText(int total, int current, bool /*needAnimation*/)
 }
 
 void MainCanvas::SetLevel(const std::string& levelName) {
-    if (Config::debugMode && level_text) level_text->SetText("Lvl: " + levelName);
+    if (Text* level = level_text.Get(); Config::debugMode && level) level->SetText("Lvl: " + levelName);
 }
 
 void MainCanvas::GoldChanged() {
-    if (coinsTotalText) coinsTotalText->SetText(std::to_string(PlayerStats::Coins()));
+    if (Text* total = coinsTotalText.Get()) total->SetText(std::to_string(PlayerStats::Coins()));
 }
 
 void MainCanvas::ShowPrompt() {
@@ -80,8 +81,9 @@ void MainCanvas::HidePrompt() {
     UiTweens::Color(tweens, *infinity, Color(1, 1, 1, 0), kPromptFade);
     Ref<Image> inf = infinity, fin = finger;
     UiTweens::Color(tweens, *finger, Color(1, 1, 1, 0), kPromptFade).OnComplete([inf, fin] {
-        if (inf) inf->GetGameObject().SetActive(false);
-        if (fin) fin->GetGameObject().SetActive(false);
+        // The HUD may be gone by the end of the fade.
+        if (Image* i = inf.Get()) i->GetGameObject().SetActive(false);
+        if (Image* f = fin.Get()) f->GetGameObject().SetActive(false);
     });
 }
 

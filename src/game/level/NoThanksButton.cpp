@@ -9,7 +9,7 @@ namespace bw {
 void NoThanksButton::Awake() {
     GetGameObject().SetActive(false);
     // Delayed calls run on hidden objects too.
-    Invoke("Init", initDelay);
+    Invoke(&NoThanksButton::Init, initDelay);
 }
 
 void NoThanksButton::Init() {

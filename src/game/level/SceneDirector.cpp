@@ -1,5 +1,7 @@
 #include "game/level/SceneDirector.hpp"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -50,6 +52,20 @@ namespace {
 
 constexpr double kPopupDelay = 1.5;
 constexpr double kResultsAfterGate = 0.6;
+// Where the campaign starts: the first level, and in debug mode a later one to test from.
+constexpr int kFirstLevelId = 1;
+constexpr int kDebugStartLevelId = 8;
+// The levels whose first completion is an analytics and social event of its own.
+constexpr std::array kReportedLevelIds{1, 3, 5, 10, 18};
+// Watched-ad counts that send a milestone event: rewarded videos, and all ads together.
+constexpr std::array kRewardedMilestones{20, 50, 200};
+constexpr std::array kTotalAdsMilestones{40, 100, 350};
+
+template <std::size_t N>
+bool IsIn(const std::array<int, N>& table, int value) {
+    return std::find(table.begin(), table.end(), value) != table.end();
+}
+
 constexpr double kScreenshotInterval = 1.0;
 constexpr int kFirstInterstitialLevel = 4;
 constexpr const char* kCoinTag = "Coin";
@@ -168,12 +184,13 @@ void SceneDirector::PickUpItem(const std::string& item) {
 }
 
 bool SceneDirector::CheckAlarm() const {
-    for (const auto& e : allEnemies)
-        if (e && e->AlarmStatus()) return true;
-    for (const auto& c : allCameraPoints)
-        if (c && c->AlarmStatus()) return true;
-    for (const auto& l : allLaserStands)
-        if (l && l->alarm) return true;
+    // Guards, cameras and lasers may have been destroyed since the level started.
+    for (const auto& ref : allEnemies)
+        if (const EnemyControl* e = ref.Get(); e && e->AlarmStatus()) return true;
+    for (const auto& ref : allCameraPoints)
+        if (const CameraPoint* c = ref.Get(); c && c->AlarmStatus()) return true;
+    for (const auto& ref : allLaserStands)
+        if (const LaserStand* l = ref.Get(); l && l->alarm) return true;
     return false;
 }
 
@@ -191,7 +208,7 @@ void SceneDirector::StartFight(const glm::vec3& position, PlayerControls& player
     isFighting = true;
     if (AudioSource* alert = player.alertSound.Get()) alert->Stop();
     TraceHook::Emit("fight", {{"livesLeft", livesLeft}});
-    Invoke(livesLeft < 1 ? "EndGamePopup" : "RevivePopup", kPopupDelay);
+    Invoke(livesLeft < 1 ? &SceneDirector::EndGamePopup : &SceneDirector::RevivePopup, kPopupDelay);
 }
 
 bool SceneDirector::CanOpenPopup(const TemplateRef& popup, const char* field) {
@@ -239,7 +256,7 @@ void SceneDirector::EndGamePopup() {
 
 void SceneDirector::Resurrect() {
     DebugLog::Log("RESURRECT OLD METHOD IN DIRECTOR");
-    Invoke("ResurrectPlayer", kPopupDelay);
+    Invoke(&SceneDirector::ResurrectPlayer, kPopupDelay);
 }
 
 void SceneDirector::ResurrectPlayer() {
@@ -250,8 +267,8 @@ void SceneDirector::ResurrectPlayer() {
     if (PlayerControls* player =
             missing_.Need(playerControls.Get(), "PlayerControls", "stopping the fight after a revive"))
         player->StopFight();
-    for (const auto& e : allEnemies)
-        if (e) e->ShowMeshModel();
+    for (const auto& ref : allEnemies)
+        if (EnemyControl* e = ref.Get()) e->ShowMeshModel();
     --livesLeft;
     TraceHook::Emit("revive", {{"livesLeft", livesLeft}});
     if (!currentLevel.IsCustom()) SendLevelEvent([] { AnalyticsController::LogEvent("resurrect"); });
@@ -270,12 +287,12 @@ void SceneDirector::UseLiveAndRevive() {
 void SceneDirector::PlayerNotResurrected(GameObject* /*blackGo*/) { EndGamePopup(); }
 
 void SceneDirector::StopAggro() {
-    for (const auto& e : allEnemies)
-        if (e) e->StopAggro();
-    for (const auto& c : allCameraPoints)
-        if (c) c->StopAggro();
-    for (const auto& l : allLaserStands)
-        if (l && l->alarm) l->StopAlarm();
+    for (const auto& ref : allEnemies)
+        if (EnemyControl* e = ref.Get()) e->StopAggro();
+    for (const auto& ref : allCameraPoints)
+        if (CameraPoint* c = ref.Get()) c->StopAggro();
+    for (const auto& ref : allLaserStands)
+        if (LaserStand* l = ref.Get(); l && l->alarm) l->StopAlarm();
 }
 
 void SceneDirector::PlayerEnteredGate() {
@@ -285,7 +302,7 @@ void SceneDirector::PlayerEnteredGate() {
     TraceHook::Emit("level_finished", {{"level_id", currentLevel.levelId}});
     const int id = currentLevel.levelId;
     if (id == 7 || (id == 4 && !LevelStats::CampaignFinished())) StartRoutine(ReviewFlow());
-    Invoke("EndGamePopup", kResultsAfterGate);
+    Invoke(&SceneDirector::EndGamePopup, kResultsAfterGate);
 }
 
 Routine SceneDirector::ReviewFlow() {
@@ -371,9 +388,8 @@ void SceneDirector::PlayerWatchedAds(const std::string& type) {
     const int total = rewarded + PlayerStats::interstitialWatched;
     // The counts are compared after every call, whatever its type: a later call that leaves a count
     // at a milestone value sends that milestone again (an interstitial while 20 rewarded stay 20).
-    if (rewarded == 20 || rewarded == 50 || rewarded == 200)
-        SendMilestone(fmt::format("watched-{}-rewarded", rewarded));
-    if (total == 40 || total == 100 || total == 350) SendMilestone(fmt::format("watched-{}-total-ads", total));
+    if (IsIn(kRewardedMilestones, rewarded)) SendMilestone(fmt::format("watched-{}-rewarded", rewarded));
+    if (IsIn(kTotalAdsMilestones, total)) SendMilestone(fmt::format("watched-{}-total-ads", total));
     DebugLog::Log("----- rewardedWatched " + std::to_string(PlayerStats::rewardedWatched));
     DebugLog::Log("----- interstitialWatched " + std::to_string(PlayerStats::interstitialWatched));
     DebugLog::Log("----- x2coinsWatched " + std::to_string(PlayerStats::x2coinsWatched));
@@ -387,8 +403,7 @@ void SceneDirector::SendMilestone(const std::string& name) {
 
 void SceneDirector::LogFinishedLvl() {
     const int id = currentLevel.levelId;
-    const bool chosen = id == 1 || id == 3 || id == 5 || id == 10 || id == 18;
-    if (!chosen || PlayerStats::MaxCompletedLvlId() >= id) return;
+    if (!IsIn(kReportedLevelIds, id) || PlayerStats::MaxCompletedLvlId() >= id) return;
     SendLevelEvent([&] {
         AnalyticsController::LogEvent("level_finished_" + std::to_string(id));
         SocialManager::LogAppEvent("campaign_lvl_" + std::to_string(id) + "_completed");
@@ -396,9 +411,10 @@ void SceneDirector::LogFinishedLvl() {
 }
 
 void SceneDirector::PlayCampaign() {
-    const Level* level = PlayerStats::MaxCompletedLvlId() == 0 ? LevelStats::GetLevelById(1)
-                                                               : &LevelStats::GetNextLevel(PlayerStats::MaxCompletedLvlId());
-    if (Config::debugMode) level = LevelStats::GetLevelById(8);
+    const Level* level = PlayerStats::MaxCompletedLvlId() == 0
+                             ? LevelStats::GetLevelById(kFirstLevelId)
+                             : &LevelStats::GetNextLevel(PlayerStats::MaxCompletedLvlId());
+    if (Config::debugMode) level = LevelStats::GetLevelById(kDebugStartLevelId);
     Engine::Current().LoadScene(level->name);
 }
 

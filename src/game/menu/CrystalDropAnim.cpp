@@ -26,11 +26,15 @@ void CrystalDropAnim::Start() {
     Ref<RectTransform> r = rect;
     Ref<GameObject> self = &o;
     jumpTween = tweens
-                    .Jump([r] { return r ? glm::vec3(r->anchoredPosition, 0.0f) : glm::vec3(0.0f); },
-                          [r](const glm::vec3& p) {
-                              if (RectTransform* t = r.Get()) t->anchoredPosition = glm::vec2(p);
-                          },
-                          glm::vec3(end, 0.0f), height, 1, duration, Ref<Object>(&o))
+                    .Jump(
+                        [r] {
+                            const RectTransform* t = r.Get();
+                            return t != nullptr ? glm::vec3(t->anchoredPosition, 0.0f) : glm::vec3(0.0f);
+                        },
+                        [r](const glm::vec3& p) {
+                            if (RectTransform* t = r.Get()) t->anchoredPosition = glm::vec2(p);
+                        },
+                        glm::vec3(end, 0.0f), height, 1, duration, Ref<Object>(&o))
                     .SetEase(Ease::Linear)
                     .OnComplete([self] {
                         if (GameObject* g = self.Get()) g->GetEngine().Destroy(*g);

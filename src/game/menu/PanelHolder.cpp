@@ -68,7 +68,11 @@ void PanelHolder::GoToPage(int pageId) {
     GetGameObject()
         .GetEngine()
         .Tweens()
-        .To([self] { return self ? self->Position() : glm::vec3(0.0f); },
+        .To(
+            [self] {
+                const PanelHolder* h = self.Get();
+                return h != nullptr ? h->Position() : glm::vec3(0.0f);
+            },
             [self](const glm::vec3& p) {
                 if (PanelHolder* h = self.Get()) h->SetPosition(p);
             },

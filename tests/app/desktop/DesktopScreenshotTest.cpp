@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/CommandLine.hpp"
+#include "app/GameRun.hpp"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -157,12 +158,7 @@ Rgb LitTop(float r, float g, float b) {
     return {byte(r), byte(g), byte(b)};
 }
 
-struct RunResult {
-    int code = -1;
-    std::string output;
-};
-
-RunResult RunGame(const std::string& display, const std::string& args, const fs::path& folder = {}) {
+CommandResult RunGame(const std::string& display, const std::string& args, const fs::path& folder = {}) {
     // The software GL driver and the X libraries leak on their own, and the driver's modules are
     // unloaded before the leak report (their frames show as unknown), so leaks are not checked in
     // this one test: the rest of the suite checks the game's own code for them.
@@ -173,14 +169,8 @@ RunResult RunGame(const std::string& display, const std::string& args, const fs:
     const std::string command = (folder.empty() ? std::string() : "cd '" + folder.string() + "' && ") +
                                 "DISPLAY=" + display + " XDG_DATA_HOME='" + data.string() + "'" +
                                 " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " +
-                                std::string(BW_BINARY) + " " + args + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                                std::string(BW_BINARY) + " " + args;
+    CommandResult result = RunCommand(command);
     fs::remove_all(data);
     return result;
 }
@@ -202,7 +192,7 @@ TEST_F(DesktopScreenshotTest, TheTestLevelShowsFloorWallsThiefCoinsAndCounters) 
     const fs::path shot = fs::temp_directory_path() / "bw_desktop_screenshot.png";
     fs::remove(shot);
 
-    const RunResult run =
+    const CommandResult run =
         RunGame(display_->Name(), "--scene test_level --frames 5 --screenshot " + shot.string());
     ASSERT_EQ(run.code, 0) << run.output;
     Picture picture(shot);
@@ -270,7 +260,7 @@ TEST_F(DesktopScreenshotTest, RenderComponentsAppearWhereTheSceneCameraShowsThem
     const fs::path shot = fs::temp_directory_path() / "bw_desktop_fixture.png";
     fs::remove(shot);
     const fs::path scene = fs::path(BW_DESKTOP_TEST_DATA) / "render_fixture.json";
-    const RunResult run =
+    const CommandResult run =
         RunGame(display_->Name(), "--scene " + scene.string() + " --frames 3 --screenshot " + shot.string());
     ASSERT_EQ(run.code, 0) << run.output;
     Picture picture(shot);
@@ -446,7 +436,7 @@ TEST_F(DesktopScreenshotTest, F11FillsTheDisplayWithoutAWindowManagerAndGivesThe
     std::ofstream(dir / "twice.txt") << "key f11 0.05\nwait 0.1\nkey f11 0.05\nwait 0.1\n";
     auto thief = [](Rgb c) { return c.r > 90 && c.g < 50 && c.b < 50; };
 
-    RunResult run =
+    CommandResult run =
         RunGame(display_->Name(), "--scene test_level --frames 12 --input " + (dir / "once.txt").string() +
                                       " --screenshot " + (dir / "full.png").string());
     ASSERT_EQ(run.code, 0) << run.output;
@@ -479,7 +469,7 @@ TEST_F(DesktopScreenshotTest, AWindowedRunTracesReportsLogsAndRemembersTheWindow
     const std::string common =
         "--scene test_level --frames 20 --report --data-dir " + (dir / "data").string();
     ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
-    RunResult run =
+    CommandResult run =
         RunGame(display_->Name(), common + " --window 600x800 --trace " + (dir / "t.jsonl").string());
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("\"scene\": \"test_level\""), std::string::npos) << run.output;

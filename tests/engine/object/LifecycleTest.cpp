@@ -16,14 +16,11 @@ using ::testing::ElementsAre;
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Recorder::Register();
-        Recorder::Journal().clear();
-    }
+    void SetUp() override { Recorder::Register(); }
     Recorder& Make(const std::string& name, Transform* parent = nullptr) {
         return engine.CreateGameObject(name, parent).AddComponent<Recorder>();
     }
-    std::vector<std::string> Take() { return std::exchange(Recorder::Journal(), {}); }
+    std::vector<std::string> Take() { return Journal::Take(); }
 
     Engine engine;
     ManualClock clock;  // 1/60 s frames
@@ -141,6 +138,24 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_FALSE(objectRef);
     EXPECT_TRUE(engine.ActiveScene().Objects().empty());
     EXPECT_TRUE(engine.ActiveScene().Roots().empty());
+}
+
+TEST(RefDeathTest, ArrowOrStarOnAMissingTargetStopsWithTheHandlesType) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is an assertion";
+#else
+    Engine engine;
+    GameObject& gone = engine.CreateGameObject("gone");
+    Ref<GameObject> dead(gone);
+    Ref<Transform> deadTransform(gone.GetTransform());
+    engine.Destroy(gone);
+    engine.FinishFrame();
+    ASSERT_EQ(dead.Get(), nullptr);  // the null test stays quiet
+    EXPECT_DEATH((void)dead->Name(), R"(Ref<GameObject> dereferenced after its target was destroyed)");
+    EXPECT_DEATH((void)*deadTransform, R"(Ref<Transform> dereferenced after its target was destroyed)");
+    const Ref<Recorder> empty;
+    EXPECT_DEATH((void)empty->logFrames, R"(Ref<test::Recorder> dereferenced without a target)");
+#endif
 }
 
 TEST_F(LifecycleTest, StaleRefStaysNullWhenItsSlotIsReused) {

@@ -6,16 +6,13 @@
 #include "engine/object/Behaviour.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/GameObject.hpp"
+#include "engine/object/Journal.hpp"
 
 namespace bw::test {
 
 // A behaviour that writes every lifecycle call it gets, as "name.Call", into a shared journal.
 class Recorder : public Behaviour {
 public:
-    static std::vector<std::string>& Journal() {
-        static std::vector<std::string> journal;
-        return journal;
-    }
     static void Register() {
         static bool done = [] {
             ComponentRegistry::Global()
@@ -45,8 +42,9 @@ public:
     void OnDestroy() override { Note("OnDestroy"); }
     void Ping() { Note("Ping"); }
     void Say(std::string word) { Note("Say " + word); }
+    void Unlisted() { Note("Unlisted"); }  // not registered as an operation
 
-    void Note(const std::string& what) { Journal().push_back(GetGameObject().Name() + "." + what); }
+    void Note(const std::string& what) { Journal::Note(GetGameObject().Name() + "." + what); }
 };
 
 }  // namespace bw::test

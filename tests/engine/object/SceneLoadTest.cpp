@@ -58,7 +58,7 @@ protected:
         engine.SetSceneSource(source);
         engine.LoadScene("boot");
         engine.FinishFrame();
-        Recorder::Journal().clear();
+        Journal::Clear();
     }
     std::shared_ptr<CodeScenes> source;
     Engine engine;
@@ -67,19 +67,18 @@ protected:
 
 TEST_F(SceneLoadTest, LoadHappensAtTheEndOfTheFrame) {
     engine.Tick(clock);  // Starts of the boot scene
-    Recorder::Journal().clear();
+    Journal::Clear();
     engine.LoadScene(1);
     EXPECT_EQ(engine.ActiveScene().Name(), "boot");
     EXPECT_TRUE(engine.SceneLoadPending());
     engine.Tick(clock);
     EXPECT_EQ(engine.ActiveScene().Name(), "menu");
     EXPECT_EQ(engine.ActiveScene().BuildIndex(), 1);
-    EXPECT_THAT(Recorder::Journal(),
-                ElementsAre("boot.a.OnDisable", "boot.a.OnDestroy", "boot.b.OnDisable", "boot.b.OnDestroy",
-                            "menu.a.Awake", "menu.a.OnEnable"));
-    Recorder::Journal().clear();
+    EXPECT_THAT(Journal::Lines(), ElementsAre("boot.a.OnDisable", "boot.a.OnDestroy", "boot.b.OnDisable",
+                                              "boot.b.OnDestroy", "menu.a.Awake", "menu.a.OnEnable"));
+    Journal::Clear();
     engine.Tick(clock);
-    EXPECT_THAT(Recorder::Journal(), ElementsAre("menu.a.Start"));
+    EXPECT_THAT(Journal::Lines(), ElementsAre("menu.a.Start"));
 }
 
 TEST_F(SceneLoadTest, PersistentObjectsOutliveLoads) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "engine/object/Journal.hpp"
 #include "engine/physics/PhysicsFixture.hpp"
 
 namespace bw::test {
@@ -11,20 +12,15 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Everything the objects of a test are told, in order, as "object: Call other"; "step" marks each
+// Notes everything its object is told into the journal, as "object: Call other"; "step" marks each
 // FixedUpdate of the marker object, which runs just before each physics step.
-std::vector<std::string>& Journal() {
-    static std::vector<std::string> journal;
-    return journal;
-}
-
 class Listener : public Behaviour {
 public:
     std::function<void(Listener&, Collider&)> onEnter;
     bool marksSteps = false;
 
     void FixedUpdate() override {
-        if (marksSteps) Journal().push_back("step");
+        if (marksSteps) Journal::Note("step");
     }
     void OnTriggerEnter(Collider& other) override {
         Note("Enter", other);
@@ -32,19 +28,17 @@ public:
     }
     void OnTriggerStay(Collider& other) override { Note("Stay", other); }
     void OnTriggerExit(Collider& other) override { Note("Exit", other); }
-    void OnDestroy() override { Journal().push_back(GetGameObject().Name() + ": OnDestroy"); }
+    void OnDestroy() override { Journal::Note(GetGameObject().Name() + ": OnDestroy"); }
 
 private:
     void Note(const char* call, Collider& other) {
-        Journal().push_back(GetGameObject().Name() + ": " + call + " " + other.GetGameObject().Name() + " (" +
-                            other.Tag() + ")");
+        Journal::Note(GetGameObject().Name() + ": " + call + " " + other.GetGameObject().Name() + " (" +
+                      other.Tag() + ")");
     }
 };
 
 class TriggerTest : public PhysicsFixture {
 protected:
-    void SetUp() override { Journal().clear(); }
-
     // A 2 m trigger cube at the origin.
     Listener& Trigger(const std::string& name = "Zone", const glm::vec3& position = {0, 0, 0}) {
         BoxCollider& box = Box(name, position, glm::vec3(2), 12);
@@ -62,10 +56,8 @@ protected:
         body.SetVelocity(velocity);
         return body;
     }
-    int CountOf(const std::string& line) const {
-        return static_cast<int>(std::count(Journal().begin(), Journal().end(), line));
-    }
-    std::vector<std::string> Take() { return std::exchange(Journal(), {}); }
+    int CountOf(const std::string& line) const { return Journal::Count(line); }
+    std::vector<std::string> Take() { return Journal::Take(); }
 };
 
 TEST_F(TriggerTest, BodyPassingThroughGetsEnterStayEachStepThenExit) {
@@ -187,7 +179,7 @@ TEST_F(TriggerTest, HandlersMayDestroyOrDeactivateWhatTheyTouch) {
         ballObject.AddComponent<SphereCollider>().radius = 0.25f;
         ballObject.AddComponent<Listener>();
         ballObject.AddComponent<Rigidbody>().useGravity = false;
-        Journal().clear();
+        Journal::Clear();
         for (int i = 0; i < 10; ++i) local.Tick(kFrame);
         // The ball hears of the zone after the zone hears of it: where the zone's handler ended the
         // overlap at once, the ball hears neither enter nor exit.

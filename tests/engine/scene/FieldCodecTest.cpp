@@ -20,7 +20,6 @@ std::string ProbeScene(const std::string& field, const std::string& value) {
 class FieldCodecTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterSceneTestTypes(); }
-    void TearDown() override { SceneJournal().clear(); }
 
     TemplateLibrary templates;
     Engine engine;

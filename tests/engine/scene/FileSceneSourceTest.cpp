@@ -38,10 +38,7 @@ protected:
             { "id": "guard", "name": "Guard", "components": [ { "type": "TestProbe", "count": 4 } ] } ] })");
         Write("elsewhere/custom.json", R"({ "name": "whatever", "buildIndex": 9 })");
     }
-    void TearDown() override {
-        fs::remove_all(dir);
-        SceneJournal().clear();
-    }
+    void TearDown() override { fs::remove_all(dir); }
 
     void Write(const std::string& file, const std::string& text) {
         fs::create_directories((dir / file).parent_path());

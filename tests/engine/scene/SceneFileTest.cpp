@@ -58,19 +58,17 @@ class SceneFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterSceneTestTypes();
-        SceneJournal().clear();
         source = std::make_shared<TextScenes>();
         source->texts["yard"] = kYard;
         engine.SetSceneSource(source);
     }
-    void TearDown() override { SceneJournal().clear(); }
 
     GameObject& Object(std::string_view name) {
         for (const auto& o : engine.ActiveScene().Objects())
             if (o->Name() == name) return *o;
         throw std::runtime_error("no object " + std::string(name));
     }
-    std::vector<std::string> Take() { return std::exchange(SceneJournal(), {}); }
+    std::vector<std::string> Take() { return Journal::Take(); }
 
     std::shared_ptr<TextScenes> source;
     Engine engine;

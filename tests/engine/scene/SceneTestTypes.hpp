@@ -12,16 +12,13 @@
 #include "engine/object/Behaviour.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/GameObject.hpp"
+#include "engine/object/Journal.hpp"
 #include "engine/object/Ref.hpp"
 #include "engine/scene/TemplateRef.hpp"
 
 namespace bw::test {
 
 // Lifecycle calls of the scene test types, as "objectName.Call ...".
-inline std::vector<std::string>& SceneJournal() {
-    static std::vector<std::string> journal;
-    return journal;
-}
 
 // A behaviour with a field of every kind; Awake notes what it saw, so tests can tell that fields
 // were set before it ran.
@@ -48,10 +45,10 @@ public:
         std::string note = GetGameObject().Name() + ".Awake count=" + std::to_string(count);
         if (target) note += " target=" + target->Name();
         if (peer) note += " peer=" + peer->GetGameObject().Name();
-        SceneJournal().push_back(note);
+        Journal::Note(note);
     }
-    void Start() override { SceneJournal().push_back(GetGameObject().Name() + ".Start"); }
-    void OnDestroy() override { SceneJournal().push_back(GetGameObject().Name() + ".OnDestroy"); }
+    void Start() override { Journal::Note(GetGameObject().Name() + ".Start"); }
+    void OnDestroy() override { Journal::Note(GetGameObject().Name() + ".OnDestroy"); }
 };
 
 class Switch : public Behaviour {

@@ -41,7 +41,6 @@ class TemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterSceneTestTypes();
-        SceneJournal().clear();
         texts = {{"guard", kGuard}, {"coin", kCoin}, {"post", kPost}};
         library = std::make_unique<TemplateLibrary>([this](const std::string& name) {
             TemplateLibrary::Source source{"templates/" + name + ".json", std::nullopt};
@@ -49,8 +48,7 @@ protected:
             return source;
         });
     }
-    void TearDown() override { SceneJournal().clear(); }
-    std::vector<std::string> Take() { return std::exchange(SceneJournal(), {}); }
+    std::vector<std::string> Take() { return Journal::Take(); }
 
     static glm::vec3 Near(const glm::vec3& v) { return glm::round(v * 1e4f) / 1e4f; }
 

@@ -18,7 +18,7 @@ using ::testing::ElementsAre;
 // The journal without lifecycle lines: only the operations called by name.
 std::vector<std::string> Calls() {
     std::vector<std::string> out;
-    for (const auto& line : Recorder::Journal())
+    for (const auto& line : Journal::Lines())
         if (line.find(".Ping") != std::string::npos || line.find(".Say") != std::string::npos) out.push_back(line);
     return out;
 }
@@ -27,10 +27,9 @@ class DelayedCallsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Recorder::Register();
-        Recorder::Journal().clear();
         recorder = &engine.CreateGameObject("a").AddComponent<Recorder>();
         recorder->logFrames = false;
-        Recorder::Journal().clear();
+        Journal::Clear();
     }
     // Ticks 1/60 s frames until the journal gets a line; returns the frame number (1-based) or -1.
     int FramesUntilNote(int limit) {
@@ -56,7 +55,7 @@ TEST_F(DelayedCallsTest, RunsOnTheFirstFrameAtOrPastItsDueTime) {
         ManualClock freshClock;
         auto& r = fresh.CreateGameObject("a").AddComponent<Recorder>();
         r.logFrames = false;
-        Recorder::Journal().clear();
+        Journal::Clear();
         r.Invoke("Ping", c.delay);
         int frame = -1;
         for (int f = 1; f <= 700 && frame < 0; ++f) {
@@ -78,13 +77,13 @@ TEST_F(DelayedCallsTest, DueOrderThenSchedulingOrder) {
 TEST_F(DelayedCallsTest, RunsWhileInactiveAndIsDroppedOnlyByDestroy) {
     recorder->Invoke("Ping", 0.1);
     recorder->GetGameObject().SetActive(false);
-    Recorder::Journal().clear();
+    Journal::Clear();
     EXPECT_EQ(FramesUntilNote(10), 6);
 
     recorder->GetGameObject().SetActive(true);
     recorder->Invoke("Ping", 0.1);
     engine.Destroy(recorder->GetGameObject());
-    Recorder::Journal().clear();
+    Journal::Clear();
     for (int i = 0; i < 20; ++i) engine.Tick(clock);
     EXPECT_THAT(Calls(), ElementsAre());
     EXPECT_EQ(engine.Scheduler().Pending(), 0u);
@@ -92,6 +91,18 @@ TEST_F(DelayedCallsTest, RunsWhileInactiveAndIsDroppedOnlyByDestroy) {
 
 TEST_F(DelayedCallsTest, UnknownOperationIsAProgrammingError) {
     EXPECT_THROW(recorder->Invoke("NoSuchOperation", 1), std::logic_error);
+    // A member function that was never registered as an operation: nothing is scheduled.
+    EXPECT_THROW(recorder->Invoke(&Recorder::Unlisted, 1), std::logic_error);
+    EXPECT_EQ(engine.Scheduler().Pending(), 0u);
+}
+
+TEST_F(DelayedCallsTest, AMemberFunctionIsTheSameDelayedCallAsItsRegisteredName) {
+    recorder->Invoke(&Recorder::Ping, 0.1);
+    recorder->Invoke("Say", 0.1, std::string("after"));
+    recorder->Invoke(&Recorder::Ping, 0.04);
+    EXPECT_EQ(FramesUntilNote(10), 3);
+    for (int i = 0; i < 10; ++i) engine.Tick(clock);
+    EXPECT_THAT(Calls(), ElementsAre("a.Ping", "a.Ping", "a.Say after"));
 }
 
 // A routine waiting in game time and then on a result completed by another thread.

@@ -2,9 +2,24 @@
 
 #include <functional>
 
+#include "engine/object/Object.hpp"
 #include "engine/tween/TweenManager.hpp"
 
 namespace bw {
+
+// An object for tweens to belong to; destroying it kills them.
+struct TweenTarget : Object {};
+
+// A float the tests tween, with its getter and setter.
+struct TweenedFloat {
+    float v = 0;
+    auto Get() {
+        return [this] { return v; };
+    }
+    auto Set() {
+        return [this](float x) { v = x; };
+    }
+};
 
 // Runs a TweenManager the way the engine does, in 1/60 s frames of game time summed frame by frame.
 // Code a test runs between two Step calls stands for that frame's game code, which runs before the

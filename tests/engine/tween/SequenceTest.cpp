@@ -3,28 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/Object.hpp"
 #include "engine/tween/FrameLoop.hpp"
 #include "engine/tween/TweenManager.hpp"
 
 namespace bw {
 namespace {
 
-struct Dummy : Object {};
-
-struct Value {
-    float v = 0;
-    auto Get() {
-        return [this] { return v; };
-    }
-    auto Set() {
-        return [this](float x) { v = x; };
-    }
-};
-
 TEST(SequenceTest, ScaleUpThenBackCompletesOnTheFirstFrameAtItsEndWithTheEndValue) {
     FrameLoop loop;
-    Value scale{1};
+    TweenedFloat scale{1};
     int completedAt = -1;
     float at18 = 0, at24 = 0;
     Sequence s = loop.tweens.CreateSequence();
@@ -58,7 +45,7 @@ TEST(SequenceTest, AJumpedFrameFinishesEarlierChildrenBeforeLaterOnesReadTheirSt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.jumpTo);
         TweenManager tweens;
-        Value x;
+        TweenedFloat x;
         Sequence s = tweens.CreateSequence();
         for (const float end : {1.0f, 3.0f, 0.0f})
             s.Append(tweens.To(x.Get(), x.Set(), end, 0.1).SetEase(Ease::Linear));
@@ -71,7 +58,7 @@ TEST(SequenceTest, AJumpedFrameFinishesEarlierChildrenBeforeLaterOnesReadTheirSt
 
 TEST(SequenceTest, AChildReadsItsStartWhenTheSequenceReachesIt) {
     FrameLoop loop;
-    Value x;
+    TweenedFloat x;
     Tween child = loop.tweens.To(x.Get(), x.Set(), 1.0f, 0.5).SetEase(Ease::Linear);
     loop.tweens.CreateSequence().Insert(0.5, child);
     loop.Step(18);  // frames 0..17
@@ -84,7 +71,7 @@ TEST(SequenceTest, AChildReadsItsStartWhenTheSequenceReachesIt) {
 TEST(SequenceTest, AppendJoinInsertIntervalAndCallbacksRunInTimelineOrder) {
     FrameLoop loop;
     std::vector<std::string> log;
-    Value a, b, c, d;
+    TweenedFloat a, b, c, d;
     auto note = [&](const char* what) {
         return [&log, &loop, what] { log.push_back(std::string(what) + "@" + std::to_string(loop.Frame())); };
     };
@@ -127,7 +114,7 @@ TEST(SequenceTest, LoopsRestartFromTheStartOrPlayBack) {
         SCOPED_TRACE(testing::Message()
                      << static_cast<int>(c.type) << " x" << c.loops << " frame " << c.frame);
         FrameLoop loop;
-        Value x{1};
+        TweenedFloat x{1};
         Sequence s = loop.tweens.CreateSequence();
         s.AppendInterval(0.1).Append(loop.tweens.To(x.Get(), x.Set(), 2.0f, 0.1).SetEase(Ease::Linear));
         s.SetLoops(c.loops, c.type);
@@ -153,7 +140,7 @@ TEST(SequenceTest, CallbacksRunEachTimeThePlayHeadCrossesThemButOnceAtATurn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at << " " << static_cast<int>(c.type) << " x" << c.loops);
         FrameLoop loop;
-        Value x;
+        TweenedFloat x;
         int calls = 0;
         Sequence s = loop.tweens.CreateSequence();
         s.Append(loop.tweens.To(x.Get(), x.Set(), 1.0f, 0.2))
@@ -169,7 +156,7 @@ TEST(SequenceTest, EmptyAndInstantSequencesCompleteOnTheirFirstUpdate) {
     int calls = 0, completions = 0;
     Sequence empty = loop.tweens.CreateSequence();
     empty.OnComplete([&] { ++completions; });
-    Value x;
+    TweenedFloat x;
     Sequence instant = loop.tweens.CreateSequence();
     instant.AppendCallback([&] { ++calls; })
         .Append(loop.tweens.To(x.Get(), x.Set(), 5.0f, 0))
@@ -185,7 +172,7 @@ TEST(SequenceTest, EmptyAndInstantSequencesCompleteOnTheirFirstUpdate) {
 
 TEST(SequenceTest, ChildrenAreDrivenOnlyByTheirSequence) {
     FrameLoop loop;
-    Value x;
+    TweenedFloat x;
     Tween child = loop.tweens.To(x.Get(), x.Set(), 1.0f, 0.5);
     Sequence s = loop.tweens.CreateSequence();
     s.Append(child).Pause();
@@ -206,7 +193,7 @@ TEST(SequenceTest, ChildrenAreDrivenOnlyByTheirSequence) {
 
 TEST(SequenceTest, StartedTweensAndLateAdditionsAreNotTaken) {
     FrameLoop loop;
-    Value x, y;
+    TweenedFloat x, y;
     Tween running = loop.tweens.To(x.Get(), x.Set(), 1.0f, 0.5);
     loop.Step();
     Sequence s = loop.tweens.CreateSequence();
@@ -221,7 +208,7 @@ TEST(SequenceTest, StartedTweensAndLateAdditionsAreNotTaken) {
 
 TEST(SequenceTest, KillWithCompleteRunsTheRestAtOnce) {
     FrameLoop loop;
-    Value x, y;
+    TweenedFloat x, y;
     int calls = 0, completions = 0;
     Sequence s = loop.tweens.CreateSequence();
     s.Append(loop.tweens.To(x.Get(), x.Set(), 1.0f, 0.2))
@@ -241,7 +228,7 @@ TEST(SequenceTest, KilledFromInsideItsOwnChildOrCallback) {
     for (const bool complete : {false, true}) {
         SCOPED_TRACE(complete);
         FrameLoop loop;
-        Value x, y;
+        TweenedFloat x, y;
         int later = 0, completions = 0;
         Sequence s;
         s = loop.tweens.CreateSequence();
@@ -262,8 +249,8 @@ TEST(SequenceTest, ADestroyedTargetKillsTheWholeSequenceQuietly) {
     for (const bool onChild : {false, true}) {
         SCOPED_TRACE(onChild);
         FrameLoop loop;
-        Value x, y;
-        auto* target = new Dummy;
+        TweenedFloat x, y;
+        auto* target = new TweenTarget;
         int calls = 0;
         Tween first = loop.tweens.To(x.Get(), x.Set(), 1.0f, 0.2);
         Sequence s = loop.tweens.CreateSequence(onChild ? Ref<Object>() : Ref<Object>(target));

@@ -7,26 +7,12 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/object/Object.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/tween/FrameLoop.hpp"
 #include "engine/tween/TweenManager.hpp"
 
 namespace bw {
 namespace {
-
-struct Dummy : Object {};
-
-// A float the tests tween, with its getter and setter.
-struct Value {
-    float v = 0;
-    auto Get() {
-        return [this] { return v; };
-    }
-    auto Set() {
-        return [this](float x) { v = x; };
-    }
-};
 
 TEST(TweenTest, CompletesOnTheFirstFrameThatReachesItsEndWithExactlyTheEndValue) {
     struct Case {
@@ -42,7 +28,7 @@ TEST(TweenTest, CompletesOnTheFirstFrameThatReachesItsEndWithExactlyTheEndValue)
         SCOPED_TRACE(testing::Message() << c.createFrame << " + " << c.duration);
         FrameLoop loop;
         loop.Step(c.createFrame);
-        Value x{0.1f};
+        TweenedFloat x{0.1f};
         int completedAt = -1;
         float valueBefore = 0;
         Tween t = loop.tweens.To(x.Get(), x.Set(), 0.7f, c.duration).OnComplete([&] {
@@ -62,7 +48,7 @@ TEST(TweenTest, CompletesOnTheFirstFrameThatReachesItsEndWithExactlyTheEndValue)
 
 TEST(TweenTest, DefaultEaseIsOutQuadAndStartValueIsReadByTheFirstUpdate) {
     FrameLoop loop;
-    Value x;
+    TweenedFloat x;
     loop.tweens.To(x.Get(), x.Set(), 1.0f, 1.0);
     x.v = 0.5f;  // later in the same frame, before the tween step
     loop.Step();
@@ -98,7 +84,7 @@ TEST(TweenTest, TweensMadeInACallbackStartAtThatUpdateAndMoveFromTheNext) {
     for (const double duration : {0.0, 0.05}) {
         SCOPED_TRACE(duration);
         FrameLoop loop;
-        Value x, y{5};
+        TweenedFloat x, y{5};
         Tween second;
         int secondDone = -1;
         loop.tweens.To(x.Get(), x.Set(), 1.0f, 0.1).OnComplete([&] {
@@ -120,7 +106,7 @@ TEST(TweenTest, WithTheEngineClockALateTweenStartsAtItsCreationTime) {
         SCOPED_TRACE(bound);
         Clock clock;
         TweenManager tweens(bound ? &clock : nullptr);
-        Value x;
+        TweenedFloat x;
         Tween t;
         int frame = 0;
         while (frame < 100 && (frame <= 10 || t.IsActive())) {
@@ -152,7 +138,7 @@ TEST(TweenTest, LoopsRestartYoyoAndIncrement) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " x" << c.loops);
         FrameLoop loop;
-        Value x;
+        TweenedFloat x;
         float sampled = -1;
         Tween t = loop.tweens.To(x.Get(), x.Set(), 1.0f, 0.5).SetEase(Ease::Linear).SetLoops(c.loops, c.type);
         t.OnUpdate([&] {
@@ -180,7 +166,7 @@ TEST(TweenTest, EndlessLoopsRunUntilKilledAndCompleteAtTheEndOfTheCurrentCycle) 
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
         FrameLoop loop;
-        Value x;
+        TweenedFloat x;
         int completions = 0;
         Tween t = loop.tweens.To(x.Get(), x.Set(), 1.0f, 0.5)
                       .SetEase(Ease::Linear)
@@ -201,7 +187,7 @@ TEST(TweenTest, EndlessLoopsRunUntilKilledAndCompleteAtTheEndOfTheCurrentCycle) 
 
 TEST(TweenTest, PauseStopsTheClockAndPlayResumesWhereItWas) {
     FrameLoop loop;
-    Value x;
+    TweenedFloat x;
     Tween t = loop.tweens.To(x.Get(), x.Set(), 1.0f, 1.0).SetEase(Ease::Linear);
     loop.Step(31);  // frames 0..30
     t.Pause();      // in frame 31, whose tween step still moves it up to frame 31's time
@@ -221,7 +207,7 @@ TEST(TweenTest, PauseStopsTheClockAndPlayResumesWhereItWas) {
 
 TEST(TweenTest, APausedNewTweenReadsItsStartValueWhenPlayed) {
     FrameLoop loop;
-    Value x;
+    TweenedFloat x;
     Tween t = loop.tweens.To(x.Get(), x.Set(), 1.0f, 0.5).SetEase(Ease::Linear).Pause();
     loop.Step(10);
     x.v = 0.5f;
@@ -234,7 +220,7 @@ TEST(TweenTest, KillWithAndWithoutCompleting) {
     for (const bool complete : {false, true}) {
         SCOPED_TRACE(complete);
         FrameLoop loop;
-        Value x;
+        TweenedFloat x;
         int updates = 0, completions = 0;
         Tween t = loop.tweens.To(x.Get(), x.Set(), 2.0f, 1.0).OnUpdate([&] { ++updates; }).OnComplete([&] {
             ++completions;
@@ -258,7 +244,7 @@ TEST(TweenTest, KillFromTheTweensOwnCallback) {
     for (const bool complete : {false, true}) {
         SCOPED_TRACE(complete);
         FrameLoop loop;
-        Value x;
+        TweenedFloat x;
         int updates = 0, completions = 0;
         Tween t;
         t = loop.tweens.To(x.Get(), x.Set(), 2.0f, 1.0)
@@ -283,7 +269,7 @@ TEST(TweenTest, KillFromAnotherTweensCallbackTakesEffectInTheSamePass) {
     for (const bool complete : {false, true}) {
         SCOPED_TRACE(complete);
         FrameLoop loop;
-        Value x, y;
+        TweenedFloat x, y;
         Tween victim;
         loop.tweens.To(x.Get(), x.Set(), 1.0f, 0.1).OnComplete([&] { victim.Kill(complete); });
         victim = loop.tweens.To(y.Get(), y.Set(), 1.0f, 1.0);  // stepped after the first
@@ -299,8 +285,8 @@ TEST(TweenTest, TargetDestroyedKillsTheTweenWithoutCompletingOrWriting) {
     for (const bool killWithComplete : {false, true}) {
         SCOPED_TRACE(killWithComplete);
         FrameLoop loop;
-        Value x;
-        auto* target = new Dummy;
+        TweenedFloat x;
+        auto* target = new TweenTarget;
         int updates = 0, completions = 0;
         Tween t =
             loop.tweens.To(x.Get(), x.Set(), 1.0f, 0.5, target).OnUpdate([&] { ++updates; }).OnComplete([&] {
@@ -320,8 +306,8 @@ TEST(TweenTest, TargetDestroyedKillsTheTweenWithoutCompletingOrWriting) {
 
 TEST(TweenTest, KillTweensOfAffectsOnlyThatTarget) {
     FrameLoop loop;
-    Dummy a, b;
-    Value x, y;
+    TweenTarget a, b;
+    TweenedFloat x, y;
     Tween ta = loop.tweens.To(x.Get(), x.Set(), 1.0f, 0.5).SetTarget(&a);
     Tween tb = loop.tweens.To(y.Get(), y.Set(), 1.0f, 0.5, &b);
     loop.Step();
@@ -333,7 +319,7 @@ TEST(TweenTest, KillTweensOfAffectsOnlyThatTarget) {
 
 TEST(TweenTest, HandlesStayDeadWhenTheirSlotIsReused) {
     FrameLoop loop;
-    Value x, y;
+    TweenedFloat x, y;
     Tween old = loop.tweens.To(x.Get(), x.Set(), 1.0f, 0.0);
     loop.Step();
     EXPECT_FALSE(old.IsActive());
@@ -355,9 +341,9 @@ TEST(TweenTest, HandlesStayDeadWhenTheirSlotIsReused) {
 
 TEST(TweenTest, StorageIsReusedAcrossWavesOfTweens) {
     FrameLoop loop;
-    std::vector<Value> values(50);
+    std::vector<TweenedFloat> values(50);
     for (int wave = 0; wave < 20; ++wave) {
-        for (Value& v : values) loop.tweens.To(v.Get(), v.Set(), static_cast<float>(wave), 0.05);
+        for (TweenedFloat& v : values) loop.tweens.To(v.Get(), v.Set(), static_cast<float>(wave), 0.05);
         loop.Step(4);
         EXPECT_EQ(loop.tweens.ActiveCount(), 0u);
     }

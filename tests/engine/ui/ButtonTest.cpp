@@ -8,6 +8,7 @@
 
 #include "engine/log/LogCapture.hpp"
 #include "engine/object/ComponentRegistry.hpp"
+#include "engine/object/Journal.hpp"
 #include "engine/scene/SceneFile.hpp"
 #include "engine/scene/TemplateLibrary.hpp"
 #include "engine/ui/RegisterUiComponents.hpp"
@@ -23,10 +24,6 @@ using ::testing::IsEmpty;
 // A behaviour with operations of every argument kind; each call is written to the journal.
 class ClickTarget : public Behaviour {
 public:
-    static std::vector<std::string>& Journal() {
-        static std::vector<std::string> journal;
-        return journal;
-    }
     static void Register() {
         static const bool done = [] {
             ComponentRegistry::Global()
@@ -50,7 +47,7 @@ public:
     void Toggle(bool on) { Note(fmt::format("Toggle {}", on)); }
 
 private:
-    void Note(const std::string& what) { Journal().push_back(label + "." + what); }
+    void Note(const std::string& what) { Journal::Note(label + "." + what); }
 };
 
 class ButtonTest : public UiFixture {
@@ -58,7 +55,6 @@ protected:
     void SetUp() override {
         RegisterUiComponents(ComponentRegistry::Global());
         ClickTarget::Register();
-        ClickTarget::Journal().clear();
     }
 
     // A canvas, a "Door" object with two ClickTargets (x and y) and a 300 × 200 "Play" button in the
@@ -88,10 +84,10 @@ TEST_F(ButtonTest, ATapCallsTheBoundOperationsByNameWithTheirArguments) {
         { "target": "@door", "operation": "SetSpeed", "argument": 0.5 },
         { "target": "@door", "operation": "Say", "argument": "hi" },
         { "target": "@door", "operation": "Toggle", "argument": true } ])");
-    PlayButton().onClick.Add([] { ClickTarget::Journal().push_back("onClick"); });
+    PlayButton().onClick.Add([] { Journal::Note("onClick"); });
 
     Tap({270, 480});
-    EXPECT_THAT(ClickTarget::Journal(),
+    EXPECT_THAT(Journal::Lines(),
                 ElementsAre("x.Open", "y.Open", "x.SetCount 3", "y.SetCount 3", "x.SetSpeed 2",
                             "y.SetSpeed 2", "x.SetSpeed 0.5", "y.SetSpeed 0.5", "x.Say hi", "y.Say hi",
                             "x.Toggle true", "y.Toggle true", "onClick"));
@@ -129,9 +125,9 @@ TEST_F(ButtonTest, BadBindingsAreReportedWhenTheSceneLoads) {
             EXPECT_THAT(errors, ElementsAre(c.error)) << c.binding;
     }
     // The last binding's 4.0 became the whole number its operation takes.
-    ClickTarget::Journal().clear();
+    Journal::Clear();
     PlayButton().Click();
-    EXPECT_THAT(ClickTarget::Journal(), ElementsAre("x.SetCount 4", "y.SetCount 4"));
+    EXPECT_THAT(Journal::Lines(), ElementsAre("x.SetCount 4", "y.SetCount 4"));
 }
 
 TEST_F(ButtonTest, MalformedBindingsFailTheLoadNamingTheField) {
@@ -169,12 +165,12 @@ TEST_F(ButtonTest, NothingHappensWhileNotInteractableOrInactive) {
     button.GetGameObject().SetActive(true);
     button.SetEnabled(false);
     Tap({270, 480});
-    EXPECT_THAT(ClickTarget::Journal(), IsEmpty());
+    EXPECT_THAT(Journal::Lines(), IsEmpty());
     EXPECT_EQ(raised, 0);
 
     button.SetEnabled(true);
     button.Click();
-    EXPECT_THAT(ClickTarget::Journal(), ElementsAre("x.Open", "y.Open"));
+    EXPECT_THAT(Journal::Lines(), ElementsAre("x.Open", "y.Open"));
     EXPECT_EQ(raised, 1);
 }
 
@@ -187,7 +183,7 @@ TEST_F(ButtonTest, BindingsAddedFromCodeAreCheckedAtOnce) {
     EXPECT_TRUE(log.Contains(
         R"(Button "Play": no behaviour on "Door" has the operation "Close" (on-click binding 0))"));
     PlayButton().Click();
-    EXPECT_THAT(ClickTarget::Journal(), ElementsAre("x.Say bye", "y.Say bye"));
+    EXPECT_THAT(Journal::Lines(), ElementsAre("x.Say bye", "y.Say bye"));
 }
 
 }  // namespace

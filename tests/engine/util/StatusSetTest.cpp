@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/util/StatusValue.hpp"
-
 namespace bw {
 namespace {
 
@@ -42,44 +40,6 @@ TEST(StatusSetTest, ContainsOnlyExactMatches) {
         {"idle", true}, {"hide", true}, {"Idle", false}, {"idle ", false}, {"", false}, {"hid", false}};
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(set.Contains(value), expected) << '"' << value << '"';
-}
-
-class StatusValueTest : public testing::Test {
-  protected:
-    const StatusSet statuses_{{"idle", "walk"}, "Incorrect Player Status"};
-};
-
-TEST_F(StatusValueTest, HasNoValueUntilFirstSet) {
-    StatusValue status(statuses_);
-    EXPECT_FALSE(status.HasValue());
-    EXPECT_EQ(status.Get(), "");
-    EXPECT_FALSE(status.Is("idle"));
-
-    status.Set("walk");
-    EXPECT_TRUE(status.HasValue());
-    EXPECT_EQ(status.Get(), "walk");
-    EXPECT_TRUE(status.Is("walk"));
-    EXPECT_FALSE(status.Is("idle"));
-}
-
-TEST_F(StatusValueTest, RejectedSetKeepsTheCurrentValue) {
-    StatusValue status(statuses_);
-    EXPECT_THROW(status.Set("run"), std::invalid_argument);
-    EXPECT_FALSE(status.HasValue());
-
-    status.Set("idle");
-    try {
-        status.Set("Walk");
-        FAIL() << "expected std::invalid_argument";
-    } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "Incorrect Player Status");
-    }
-    EXPECT_EQ(status.Get(), "idle");
-}
-
-TEST_F(StatusValueTest, InitialValueIsValidated) {
-    EXPECT_TRUE(StatusValue(statuses_, "walk").Is("walk"));
-    EXPECT_THROW(StatusValue(statuses_, "fly"), std::invalid_argument);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/render/ParticleEffect.hpp"
 #include "engine/scene/SceneFile.hpp"
 #include "engine/scene/TemplateLibrary.hpp"
+#include "game/GameStateTest.hpp"
 #include "game/actors/ActorComponents.hpp"
 #include "game/actors/PickupAndGateComponents.hpp"
 #include "game/actors/PlayerControls.hpp"
@@ -38,7 +39,7 @@ constexpr double kFrame = 1.0 / 60.0;
 // on their own, a passage blocker and an emote bubble; a thief and a "visitor" body with a chosen tag
 // wait out of the way. The level director is there only to answer CanEnterGate: it stays disabled,
 // so the test sets its chest counts.
-class GateControllerTest : public ::testing::Test {
+class GateControllerTest : public GameStateTest {
 protected:
     static constexpr glm::vec3 kInGate{0, 0, 5};
     static constexpr glm::vec3 kThiefAway{0, 0, -5};
@@ -46,17 +47,12 @@ protected:
     static constexpr glm::vec3 kRightLeafStart{-4, -30, 2};
 
     void SetUp() override {
-        Config::ResetToDefaults();
-        PlayerStats::ResetForTests();
+        GameStateTest::SetUp();
         ComponentRegistry& registry = ComponentRegistry::Global();
         RegisterEngineComponents(registry);
         RegisterActorComponents(registry);
         RegisterPickupAndGateComponents(registry);
         SceneDirector::Register(registry);
-    }
-    void TearDown() override {
-        PlayerStats::ResetForTests();
-        Config::ResetToDefaults();
     }
 
     void Load(const std::string& visitorTag = "Untagged") {

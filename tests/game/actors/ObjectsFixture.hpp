@@ -22,6 +22,7 @@
 #include "engine/scene/TemplateLibrary.hpp"
 #include "engine/util/Random.hpp"
 #include "game/GameComponents.hpp"
+#include "game/GameStateTest.hpp"
 #include "game/core/Config.hpp"
 #include "game/progress/PlayerStats.hpp"
 
@@ -30,7 +31,7 @@ namespace bw::test {
 // A scene from text with every game type registered, silent audio with a clip "tone", templates
 // from a table, and frames of 1/60 s. Bodies are moved by hand with Place (a body without gravity
 // teleports to its transform at the next physics step).
-class ObjectsFixture : public ::testing::Test {
+class ObjectsFixture : public GameStateTest {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
 
@@ -46,8 +47,7 @@ public:
 
 protected:
     void SetUp() override {
-        Config::ResetToDefaults();
-        PlayerStats::ResetForTests();
+        GameStateTest::SetUp();
         Random::Global().Seed(7);
         RegisterEngineComponents(ComponentRegistry::Global());
         RegisterGameComponents(ComponentRegistry::Global());
@@ -57,9 +57,8 @@ protected:
         audio.AddClip(AudioClip("tone", 1000, std::vector<std::int16_t>(200, 1000)));
     }
     void TearDown() override {
-        PlayerStats::ResetForTests();
-        Config::ResetToDefaults();
         Random::Global().Seed(Random::kDefaultSeed);
+        GameStateTest::TearDown();
     }
 
     // `objects` is the inside of the scene's "objects" array.

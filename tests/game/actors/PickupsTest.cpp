@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/scene/SceneFile.hpp"
 #include "engine/scene/TemplateLibrary.hpp"
+#include "game/GameStateTest.hpp"
 #include "game/actors/ActorComponents.hpp"
 #include "game/actors/ChestController.hpp"
 #include "game/actors/PickupAndGateComponents.hpp"
@@ -39,25 +40,20 @@ constexpr double kFrame = 1.0 / 60.0;
 // A thief (capsule, body without gravity, controls), a coin floating at (0, 0.5, 0) and a chest at
 // (0, 0.5, 10); a "visitor" body with a chosen tag waits out of the way. The thief is moved by hand
 // (the body teleports to its transform at the next physics step).
-class PickupsTest : public ::testing::Test {
+class PickupsTest : public GameStateTest {
 protected:
     static constexpr glm::vec3 kCoinAt{0, 0.5f, 0};
     static constexpr glm::vec3 kChestAt{0, 0.5f, 10};
     static constexpr glm::vec3 kAway{20, 0, -20};
 
     void SetUp() override {
-        Config::ResetToDefaults();
-        PlayerStats::ResetForTests();
+        GameStateTest::SetUp();
         ComponentRegistry& registry = ComponentRegistry::Global();
         RegisterEngineComponents(registry);
         RegisterActorComponents(registry);
         RegisterPickupAndGateComponents(registry);
         audio.UseOutput(std::make_unique<NullAudioOutput>());
         audio.AddClip(AudioClip("chest_open", 1000, std::vector<std::int16_t>(300, 1000)));
-    }
-    void TearDown() override {
-        PlayerStats::ResetForTests();
-        Config::ResetToDefaults();
     }
 
     void Load(const std::string& visitorTag = "Untagged") {

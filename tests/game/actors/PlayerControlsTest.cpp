@@ -27,6 +27,7 @@
 #include "engine/scene/TemplateLibrary.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/util/Random.hpp"
+#include "game/GameStateTest.hpp"
 #include "game/actors/ActorComponents.hpp"
 #include "game/actors/HideBox.hpp"
 #include "game/actors/HideBoxZone.hpp"
@@ -107,12 +108,10 @@ const char* const kThiefAnimator = R"({
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kSpeed = 4.0f;
 
-class PlayerControlsTest : public testing::Test {
+class PlayerControlsTest : public GameStateTest {
 protected:
     void SetUp() override {
-        Config::ResetToDefaults();
-        PlayerStats::ResetForTests();
-        SceneDirector::livesLeft = Config::CampaignLivesToResurrect();
+        GameStateTest::SetUp();
         Random::Global().Seed(99);
         ComponentRegistry& registry = ComponentRegistry::Global();
         RegisterEngineComponents(registry);
@@ -145,9 +144,8 @@ protected:
         Tick();  // Start: the director finds the HUD and the thief
     }
     void TearDown() override {
-        PlayerStats::ResetForTests();
-        Config::ResetToDefaults();
         Random::Global().Seed(Random::kDefaultSeed);
+        GameStateTest::TearDown();
     }
 
     void Tick(int frames = 1) {

@@ -6,13 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "game/GameStateTest.hpp"
+
 namespace bw {
 namespace {
 
-class ConfigTest : public testing::Test {
-  protected:
-    void TearDown() override { Config::ResetToDefaults(); }
-};
+class ConfigTest : public GameStateTest {};
 
 void ChangeEverything() {
     Config::debugMode = true;

@@ -319,8 +319,9 @@ TEST_F(EnemyControlTest, PatrolEmotesShowForThreeSecondsThenRestTwoToFourteenWho
 TEST_F(EnemyControlTest, FootstepsSoundOnlyWhileTheGuardIsOnTheMoveWithAPitchAroundNinePTenths) {
     EnemyControl& g = LoadGuard();
     AudioSource& step = *g.stepSound;
-    for (const std::string& status : EnemyControl::Statuses().Values()) {
-        SCOPED_TRACE(status);
+    for (const std::string_view name : EnemyControl::kStatusNames.Names()) {
+        SCOPED_TRACE(name);
+        const GuardStatus status = EnemyControl::kStatusNames.Parse(name);
         g.ChangeStatus(status);
         step.Stop();
         g.Step();

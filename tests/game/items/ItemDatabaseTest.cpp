@@ -12,6 +12,7 @@
 #include "engine/log/LogCapture.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
+#include "game/GameStateTest.hpp"
 #include "game/core/Config.hpp"
 #include "game/items/CharacterCatalogueFile.hpp"
 
@@ -32,17 +33,15 @@ CharacterList WithIds(const std::vector<int>& ids) {
     return list;
 }
 
-class ItemDatabaseTest : public ::testing::Test {
+class ItemDatabaseTest : public GameStateTest {
 protected:
     void SetUp() override {
-        Config::ResetToDefaults();
-        ItemDatabase::ResetForTests();
+        GameStateTest::SetUp();
         ItemDatabase::Register(ComponentRegistry::Global());
     }
     void TearDown() override {
-        ItemDatabase::ResetForTests();
-        Config::ResetToDefaults();
         CharacterCatalogueFile::SetFolder("content/items");
+        GameStateTest::TearDown();
     }
 
     ItemDatabase& Create(CharacterList characters, std::string catalogue = "") {

@@ -20,6 +20,7 @@
 #include "engine/scene/TemplateLibrary.hpp"
 #include "engine/time/ManualClock.hpp"
 #include "game/GameComponents.hpp"
+#include "game/GameStateTest.hpp"
 #include "game/core/Config.hpp"
 #include "game/level/SceneDirector.hpp"
 #include "game/progress/PlayerStats.hpp"
@@ -91,16 +92,14 @@ struct LevelLayout {
     bool services = true;
 };
 
-class LevelFixture : public ::testing::Test {
+class LevelFixture : public GameStateTest {
 protected:
     void SetUp() override {
-        Config::ResetToDefaults();
-        PlayerStats::ResetForTests();
+        GameStateTest::SetUp();
         InAppReview::Instance().Reset();
         ScreenCapture::Instance().Reset();
         AdNetwork::Instance().Reset();
         AdNetwork::Instance().SetOutcome(AdOutcome::Finish);
-        SceneDirector::livesLeft = Config::CampaignLivesToResurrect();
         RegisterEngineComponents(ComponentRegistry::Global());
         RegisterGameComponents(ComponentRegistry::Global());
         templates = std::make_unique<TemplateLibrary>([](const std::string& name) {
@@ -149,7 +148,10 @@ protected:
     T* Find() const {
         return engine.FindObjectOfType<T>();
     }
-    void TearDown() override { TraceHook::Emitted().Remove(traceId); }
+    void TearDown() override {
+        TraceHook::Emitted().Remove(traceId);
+        GameStateTest::TearDown();
+    }
 
     static std::string LevelText(const LevelLayout& s) {
         std::string objects = R"(

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/util/Random.hpp"
+#include "game/GameStateTest.hpp"
 #include "game/core/Config.hpp"
 #include "game/progress/PlayerStats.hpp"
 
@@ -18,17 +19,15 @@ namespace {
 
 using testing::ElementsAreArray;
 
-class LevelStatsTest : public testing::Test {
+class LevelStatsTest : public GameStateTest {
 protected:
     void SetUp() override {
-        Config::ResetToDefaults();
-        PlayerStats::ResetForTests();
+        GameStateTest::SetUp();
         Random::Global().Seed(20240611);
     }
     void TearDown() override {
-        PlayerStats::ResetForTests();
-        Config::ResetToDefaults();
         Random::Global().Seed(Random::kDefaultSeed);
+        GameStateTest::TearDown();
     }
 
     // Leaves the given levels from their results, in order, as the level director does.

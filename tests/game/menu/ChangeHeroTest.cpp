@@ -16,6 +16,7 @@
 #include "engine/render/HumanoidRenderer.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/GameStateTest.hpp"
 #include "game/actors/SwitchPlayerSkin.hpp"
 #include "game/core/Config.hpp"
 #include "game/items/CharacterCatalogueFile.hpp"
@@ -41,12 +42,10 @@ const std::vector<Authored> kCatalogue = {
 
 // The page built by hand: one tile per character, the four action buttons and a preview model with
 // one head and body per character.
-class ChangeHeroTest : public ::testing::Test {
+class ChangeHeroTest : public GameStateTest {
 protected:
     void SetUp() override {
-        Config::ResetToDefaults();
-        PlayerStats::ResetForTests();
-        ItemDatabase::ResetForTests();
+        GameStateTest::SetUp();
         ItemDatabase::Register(ComponentRegistry::Global());
         engine.BeginConstruction();
         ItemDatabase& db = engine.CreateGameObject("catalogue").AddComponent<ItemDatabase>();
@@ -109,10 +108,6 @@ protected:
         }
         engine.EndConstruction();
         engine.Tick(1.0 / 60.0);
-    }
-    void TearDown() override {
-        PlayerStats::ResetForTests();
-        ItemDatabase::ResetForTests();
     }
 
     CharacterItem& Tile(int id) { return *page->charsItemsList.at(static_cast<std::size_t>(id)); }

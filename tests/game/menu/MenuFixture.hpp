@@ -22,6 +22,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Screen.hpp"
 #include "game/GameComponents.hpp"
+#include "game/GameStateTest.hpp"
 #include "game/core/Config.hpp"
 #include "game/level/SceneDirector.hpp"
 #include "game/menu/MainMenuCanvas.hpp"
@@ -61,18 +62,16 @@ public:
 
 // The game's own MainMenu scene, loaded from the content folder with the services of a real start,
 // on a manual clock.
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public GameStateTest {
 protected:
     void SetUp() override {
-        Config::ResetToDefaults();
-        PlayerStats::ResetForTests();
+        GameStateTest::SetUp();
         AdNetwork::Instance().Reset();
         AdNetwork::Instance().SetOutcome(AdOutcome::Finish);
         Store::Instance().Reset();
         Store::Instance().SetOutcome(StoreOutcome::Buy);
         StoreCatalogue::Install();
         MainMenuCanvas::needShowPremiumPurchased = false;
-        DailyRewards::ResetForTests();
         // Menu tests see one fixed afternoon, whatever the machine's date.
         LocalClock::StandAt(*LocalClock::Parse("2026-06-15T15:00"));
         ApplicationQuit::ResetForTests();
@@ -88,9 +87,9 @@ protected:
     void TearDown() override {
         TraceHook::Emitted().Remove(traceId);
         Store::Instance().Reset();
-        DailyRewards::ResetForTests();
         LocalClock::Follow();
         ApplicationQuit::ResetForTests();
+        GameStateTest::TearDown();
     }
 
     // Loads the menu on a screen of `width` × `height` pixels and runs its first frame.

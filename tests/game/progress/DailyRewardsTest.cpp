@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.hpp"
+#include "game/GameStateTest.hpp"
 #include "game/progress/PlayerStats.hpp"
 #include "platform/KeyValueStore.hpp"
 #include "platform/LocalClock.hpp"
@@ -21,15 +22,15 @@ LocalClock::TimePoint At(const char* text) {
     return parsed.value_or(LocalClock::TimePoint{});
 }
 
-class DailyRewardsTest : public ::testing::Test {
+class DailyRewardsTest : public GameStateTest {
 protected:
     void SetUp() override {
-        PlayerStats::ResetForTests();
+        GameStateTest::SetUp();
         DailyRewards::Unload();
     }
     void TearDown() override {
         LocalClock::Follow();
-        DailyRewards::ResetForTests();
+        GameStateTest::TearDown();
     }
     static void Now(const char* text) { LocalClock::StandAt(At(text)); }
     static std::vector<std::string> Chain() {

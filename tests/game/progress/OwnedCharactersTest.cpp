@@ -7,6 +7,7 @@
 
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
+#include "game/GameStateTest.hpp"
 #include "game/core/Config.hpp"
 #include "game/items/ItemDatabase.hpp"
 #include "game/progress/PlayerStats.hpp"
@@ -27,12 +28,10 @@ struct Authored {
 const std::vector<Authored> kCatalogue = {
     {0, 0, 0, false}, {1, 300, 0, false}, {2, 0, 1.99f, false}, {3, 0, 0, true}, {4, 300, 2.99f, false}};
 
-class OwnedCharactersTest : public ::testing::Test {
+class OwnedCharactersTest : public GameStateTest {
 protected:
     void SetUp() override {
-        Config::ResetToDefaults();
-        PlayerStats::ResetForTests();
-        ItemDatabase::ResetForTests();
+        GameStateTest::SetUp();
         ItemDatabase::Register(ComponentRegistry::Global());
         engine.BeginConstruction();
         ItemDatabase& db = engine.CreateGameObject("catalogue").AddComponent<ItemDatabase>();
@@ -46,10 +45,6 @@ protected:
         }
         engine.EndConstruction();
         PlayerStats::GoldChanged.Add([this] { ++goldChanged; });
-    }
-    void TearDown() override {
-        PlayerStats::ResetForTests();
-        ItemDatabase::ResetForTests();
     }
 
     static HeroItem& Hero(int id) { return PlayerStats::heroesList.at(static_cast<std::size_t>(id)); }

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/GameStateTest.hpp"
 #include "game/core/Config.hpp"
 
 namespace bw {
@@ -23,16 +24,11 @@ std::shared_ptr<const CharacterDataScriptAble> Character(int id, bool premium) {
     return std::make_shared<const CharacterDataScriptAble>(std::move(values));
 }
 
-class PlayerStatsTest : public testing::Test {
+class PlayerStatsTest : public GameStateTest {
 protected:
     void SetUp() override {
-        Config::ResetToDefaults();
-        PlayerStats::ResetForTests();
+        GameStateTest::SetUp();
         PlayerStats::Saved.Add([this](bool cloudUpdate) { saves.push_back(cloudUpdate); });
-    }
-    void TearDown() override {
-        PlayerStats::ResetForTests();
-        Config::ResetToDefaults();
     }
 
     // Each save's cloudUpdate flag, in order.

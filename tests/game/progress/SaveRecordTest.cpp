@@ -10,6 +10,7 @@
 #include "engine/log/TraceHook.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
+#include "game/GameStateTest.hpp"
 #include "game/core/Config.hpp"
 #include "game/items/ItemDatabase.hpp"
 #include "game/progress/Helpers.hpp"
@@ -21,12 +22,10 @@ namespace bw {
 namespace {
 
 // Characters 0 to 4, as in the boot scene's catalogue: the list is built from it.
-class SaveRecordTest : public ::testing::Test {
+class SaveRecordTest : public GameStateTest {
 protected:
     void SetUp() override {
-        Config::ResetToDefaults();
-        PlayerStats::ResetForTests();
-        ItemDatabase::ResetForTests();
+        GameStateTest::SetUp();
         KeyValueStore::SetDefault(KeyValueStore::InMemory());
         ItemDatabase::Register(ComponentRegistry::Global());
         engine.BeginConstruction();
@@ -41,9 +40,8 @@ protected:
         PlayerStats::InitHeroesList(0, {0});
     }
     void TearDown() override {
-        PlayerStats::ResetForTests();
-        ItemDatabase::ResetForTests();
         KeyValueStore::SetDefault(KeyValueStore::InMemory());
+        GameStateTest::TearDown();
     }
 
     // A later process: the same store, a fresh state and list, then the boot's load.

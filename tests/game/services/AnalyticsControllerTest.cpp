@@ -6,6 +6,7 @@
 #include "engine/object/Engine.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/time/ManualClock.hpp"
+#include "game/GameStateTest.hpp"
 #include "game/core/Config.hpp"
 #include "game/services/AnalyticsController.hpp"
 #include "platform/TestFolder.hpp"
@@ -17,10 +18,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsSupersetOf;
 
-class AnalyticsControllerTest : public ::testing::Test {
+class AnalyticsControllerTest : public GameStateTest {
 protected:
     void SetUp() override {
-        Config::ResetToDefaults();
+        GameStateTest::SetUp();
         InstallEngineSystems(engine);
         service().SetDependencyOutcome(DependencyStatus::Available);
     }
@@ -29,7 +30,7 @@ protected:
         engine.FinishFrame();
         service().SetRemoteSettingsPath({});
         service().SetDependencyOutcome(DependencyStatus::Available);
-        Config::ResetToDefaults();
+        GameStateTest::TearDown();
     }
     static AnalyticsService& service() { return AnalyticsController::Service(); }
     // A controller started against `settings` (a remote settings file's text; empty: no file), its
