@@ -493,7 +493,7 @@ TEST_F(DesktopScreenshotTest, APictureThatCannotBeWrittenEndsTheRunWithStatusOne
     // A run that was asked for a picture and saved none used to end with status 0.
     const fs::path shot =
         fs::temp_directory_path() / ("bw-no-such-folder-" + std::to_string(::getpid())) / "shot.png";
-    const RunResult run =
+    const CommandResult run =
         RunGame(display_->Name(), "--scene test_level --frames 2 --screenshot " + shot.string());
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_NE(run.output.find("cannot write " + shot.string()), std::string::npos) << run.output;
