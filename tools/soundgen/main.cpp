@@ -1,5 +1,7 @@
-// Writes the game's sound clips, NAME.wav for every row of the sound table, into a folder, and a
-// clips.txt listing them (name and length in seconds), which the build uses as its stamp.
+// Writes the game's sound clips, NAME.wav for every row of the sound table, and its music and
+// ambience, NAME.ogg for every row of the music table, into a folder, and a clips.txt listing them
+// (name, length in seconds, "loop" for loops, "stream" for the Ogg files), which the build uses as
+// its stamp.
 //   bw_soundgen OUTPUT_FOLDER
 #include <cstdint>
 #include <exception>
@@ -8,6 +10,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "soundgen/MusicTable.hpp"
+#include "soundgen/OggFile.hpp"
 #include "soundgen/SoundTable.hpp"
 #include "soundgen/WavFile.hpp"
 
@@ -37,6 +41,17 @@ int main(int argc, char** argv) {
             WavFile::Write((folder / (recipe.name + ".wav")).string(), samples, Synth::kSampleRate);
             index << recipe.name << ' ' << static_cast<double>(samples.size()) / Synth::kSampleRate
                   << (recipe.loop ? " loop" : "") << '\n';
+        }
+        for (const SoundRecipe& recipe : MusicTable::All()) {
+            const std::vector<std::int16_t> samples =
+                recipe.make(Seed(recipe.name)).Finish(recipe.peak, recipe.loop);
+            const std::string path = (folder / (recipe.name + ".ogg")).string();
+            if (recipe.loop)
+                OggFile::WriteLoop(path, samples, Synth::kSampleRate);
+            else
+                OggFile::Write(path, samples, Synth::kSampleRate);
+            index << recipe.name << ' ' << static_cast<double>(samples.size()) / Synth::kSampleRate
+                  << (recipe.loop ? " loop" : "") << " stream\n";
         }
         index.close();
         if (!index) throw std::runtime_error((folder / "clips.txt").string() + ": cannot write the file");
