@@ -87,6 +87,32 @@ TEST(MusicScenarioTest, TheReviveOfferDucksTheMusicAndALossEndsOnTheLostPhrase) 
     EXPECT_TRUE(Find(run, {{"action", "stop"}, {"channel", "music"}}, (*lost)["time"].get<double>() - 0.001))
         << "the level's tune makes way for the phrase";
     EXPECT_FALSE(Find(run, {{"clip", "music_win"}}));
+    // The restart from the results brings the level's tune back, calm.
+    const nlohmann::json* again =
+        Find(run, {{"action", "play"}, {"channel", "music"}, {"clip", "music_level"}}, (*lost)["time"].get<double>());
+    ASSERT_TRUE(again) << "the level's tune after the restart";
+    EXPECT_FALSE(Find(run, {{"action", "fade"}, {"clip", "music_tension"}, {"volume", 1.0}}, (*again)["time"].get<double>()));
+}
+
+TEST(MusicScenarioTest, AQuietWinHasNoStingerNorTensionAndEndsOnTheWonPhrase) {
+    const GameRun run = GameRun::Play("music_win", "--scene test_level --input " + std::string(BW_CONTENT_DIR) +
+                                                       "/solutions/test_level.txt --max-seconds 60");
+    ASSERT_EQ(run.code, 0) << run.output;
+    ASSERT_EQ(run.report["levelFinished"], true) << run.output;
+    EXPECT_FALSE(Find(run, {{"channel", "stinger"}}));
+    EXPECT_FALSE(Find(run, {{"action", "fade"}, {"clip", "music_tension"}}));
+    const nlohmann::json* won = Find(run, {{"action", "play"}, {"channel", "results"}});
+    ASSERT_TRUE(won);
+    EXPECT_EQ((*won)["clip"], "music_win");
+}
+
+TEST(MusicScenarioTest, TheMainMenuPlaysItsThemeAndNoAmbience) {
+    const GameRun run = GameRun::Play("music_menu", "--scene MainMenu --max-seconds 2");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const nlohmann::json* theme = Find(run, {{"action", "play"}, {"channel", "music"}});
+    ASSERT_TRUE(theme);
+    EXPECT_EQ((*theme)["clip"], "music_menu");
+    EXPECT_FALSE(Find(run, {{"channel", "ambience"}, {"action", "play"}}));
 }
 
 }  // namespace

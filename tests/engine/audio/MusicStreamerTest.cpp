@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +92,29 @@ TEST(MusicStreamerTest, TheTensionLayerIsAsLongAsTheTuneItRunsInStepWith) {
     // Length as written: 16 s at 22 050 Hz, sample for sample (no padding from the encoder).
     EXPECT_EQ(tune->Frames(), 16u * 22050u);
     EXPECT_EQ(DecodeAll(Music("music_level")).size(), tune->Frames());
+}
+
+TEST(MusicStreamerTest, EveryGeneratedPieceOpensAtItsOwnLengthAndOnlyLoopsSkipALeadIn) {
+    std::ifstream index(std::string(BW_SOUNDS_DIR) + "/music.txt");
+    ASSERT_TRUE(index);
+    std::set<std::string> names;
+    std::string line;
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        std::string name, loop;
+        double seconds = 0;
+        fields >> name >> seconds >> loop;
+        SCOPED_TRACE(name);
+        const std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(Music(name));
+        ASSERT_NE(decoder, nullptr);
+        EXPECT_EQ(decoder->Channels(), 1);
+        EXPECT_NEAR(static_cast<double>(decoder->Frames()) / decoder->SampleRate(), seconds, 1e-4);
+        EXPECT_EQ(decoder->LoopStart() > 0, loop == "loop");
+        names.insert(name);
+    }
+    for (const char* wanted : {"music_level", "music_tension", "music_alarm", "music_win", "music_lose", "music_menu",
+                               "ambience_room", "ambience_hum", "ambience_vent"})
+        EXPECT_EQ(names.count(wanted), 1u) << wanted;
 }
 
 TEST(MusicStreamerTest, ALoopingStreamCarriesOnFromItsEndWithItsFirstSamples) {
