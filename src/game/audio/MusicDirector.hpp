@@ -39,8 +39,8 @@ public:
     std::string menuTheme = "music_menu";
     std::string roomTone = "ambience_room";
     std::string hum = "ambience_hum";
-    float roomToneVolume = 0.45f;
-    float humVolume = 0.3f;
+    float roomToneVolume = 0.18f;
+    float humVolume = 0.1f;
     float musicFadeIn = 1.5f;
     float tensionFadeIn = 1.0f;
     float tensionFadeOut = 2.0f;
