@@ -69,7 +69,7 @@ void MusicDirector::UpdateLevel(MusicPlayer& music) {
             music.Stop(kMusicChannel, 0.6);
             music.Stop(kStingerChannel, 0.3);
             music.Play(kResultsChannel, AudioSystem::kMusicBus,
-                       {{results->levelCompleted ? winPhrase : losePhrase, 1.0f}}, false, 0);
+                       {{results->levelCompleted ? winPhrase : losePhrase, resultsVolume}}, false, 0);
             return;
         }
     if (director->alarmsAffected > alarmsHeard_) {
@@ -120,6 +120,7 @@ void MusicDirector::Register(ComponentRegistry& registry) {
         .Field("hum", &MusicDirector::hum)
         .Field("roomToneVolume", &MusicDirector::roomToneVolume)
         .Field("humVolume", &MusicDirector::humVolume)
+        .Field("resultsVolume", &MusicDirector::resultsVolume)
         .Field("musicFadeIn", &MusicDirector::musicFadeIn)
         .Field("tensionFadeIn", &MusicDirector::tensionFadeIn)
         .Field("tensionFadeOut", &MusicDirector::tensionFadeOut)

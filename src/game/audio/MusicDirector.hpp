@@ -39,8 +39,10 @@ public:
     std::string menuTheme = "music_menu";
     std::string roomTone = "ambience_room";
     std::string hum = "ambience_hum";
-    float roomToneVolume = 0.18f;
-    float humVolume = 0.1f;
+    float roomToneVolume = 0.08f;
+    float humVolume = 0.05f;
+    // The results' phrase plays under the stars as they pop.
+    float resultsVolume = 0.6f;
     float musicFadeIn = 1.5f;
     float tensionFadeIn = 1.0f;
     float tensionFadeOut = 2.0f;
