@@ -266,7 +266,7 @@ Synth DistantHum(std::uint32_t seed, double mains) {
 const std::vector<SoundRecipe>& MusicTable::All() {
     static const std::vector<SoundRecipe> table = {
         {"music_level", true, 0.42, LevelLoop},
-        {"music_tension", true, 0.38, TensionLayer},
+        {"music_tension", true, 0.5, TensionLayer},
         {"music_alarm", false, 0.5, AlarmStinger},
         {"music_win", false, 0.5, WinPhrase},
         {"music_lose", false, 0.5, LosePhrase},
