@@ -50,7 +50,7 @@ TEST(MusicScenarioTest, AChaseFadesTheTensionLayerInAndItFadesOutAfterTheGuardGi
     EXPECT_EQ((*in)["seconds"], 1.0);
     const nlohmann::json* full = Find(run, {{"action", "faded"}, {"clip", "music_tension"}, {"volume", 1.0}});
     ASSERT_TRUE(full);
-    EXPECT_NEAR((*full)["time"].get<double>() - (*in)["time"].get<double>(), 1.0, 0.02);
+    EXPECT_NEAR((*full)["time"].get<double>() - (*in)["time"].get<double>(), 1.0, 1e-3) << "one second, to the frame";
     EXPECT_TRUE(Find(run, {{"action", "play"}, {"channel", "stinger"}, {"clip", "music_alarm"}}, spotted - 0.02));
 
     // All calm again once the guard has given up and the camera is back on its round.
@@ -65,7 +65,7 @@ TEST(MusicScenarioTest, AChaseFadesTheTensionLayerInAndItFadesOutAfterTheGuardGi
     const nlohmann::json* quiet =
         Find(run, {{"action", "faded"}, {"clip", "music_tension"}, {"volume", 0.0}}, (*out)["time"].get<double>());
     ASSERT_TRUE(quiet);
-    EXPECT_NEAR((*quiet)["time"].get<double>() - (*out)["time"].get<double>(), 2.0, 0.02);
+    EXPECT_NEAR((*quiet)["time"].get<double>() - (*out)["time"].get<double>(), 2.0, 1e-3);
     EXPECT_FALSE(Find(run, {{"action", "fade"}, {"clip", "music_tension"}}, (*out)["time"].get<double>() + 0.01))
         << "one chase, one fade in and one fade out";
 }

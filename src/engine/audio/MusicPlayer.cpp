@@ -211,6 +211,20 @@ void MusicPlayer::StopStreams(Channel& channel) {
     }
 }
 
+void MusicPlayer::EarlyUpdate() {
+    // At the start of the frame, before any Update: a fade started during a frame's Update has
+    // run for nothing in that frame and for one frame's time in the next.
+    const Clock& clock = engine_.GetClock();
+    const double dt = clock.TimeScale() == 0.0 ? 0.0 : clock.UnscaledDeltaTime();
+    for (Channel& c : channels_) {
+        c.duck.Advance(dt);
+        for (Layer& l : c.layers)
+            if (l.volume.Advance(dt)) Announce(c, l.clip, "faded", l.volume.value, 0);
+    }
+    for (Channel& c : retiring_)
+        for (Layer& l : c.layers) l.volume.Advance(dt);
+}
+
 void MusicPlayer::Render() {
     AudioOutput& output = audio_.Output();
     if (&output != output_ && output_ != nullptr) {
@@ -226,12 +240,6 @@ void MusicPlayer::Render() {
         paused_ = audio_.Paused();
         if (!channels_.empty() || !retiring_.empty())
             Changed.Raise(MusicChange{{}, {}, paused_ ? "pause" : "resume", 0, 0});
-    }
-    const double dt = paused_ ? 0.0 : engine_.GetClock().UnscaledDeltaTime();
-    for (Channel& c : channels_) {
-        c.duck.Advance(dt);
-        for (Layer& l : c.layers)
-            if (l.volume.Advance(dt)) Announce(c, l.clip, "faded", l.volume.value, 0);
     }
     for (std::size_t i = 0; i < channels_.size();) {
         Channel& c = channels_[i];
@@ -254,7 +262,6 @@ void MusicPlayer::Render() {
         Channel& c = retiring_[i];
         bool silent = true;
         for (Layer& l : c.layers) {
-            l.volume.Advance(dt);
             if (l.volume.moving) silent = false;
             if (l.streaming) output.SetStreamGain(l.voice, GainOf(c, l));
         }

@@ -65,6 +65,8 @@ public:
 
     Event<const MusicChange&> Changed;
 
+    // Fades advance at the start of a frame; gains go to the output at its end.
+    void EarlyUpdate() override;
     void Render() override;
 
 private:
