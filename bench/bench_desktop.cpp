@@ -37,7 +37,8 @@ struct Desktop {
     bw::ManualClock clock;
 
     Desktop(int width, int height) {
-        bw::AudioSystem::SetHeadless(true);
+        // Silent unless BW_BENCH_SOUND=1: then the sound device plays (music streaming included).
+        bw::AudioSystem::SetHeadless(std::getenv("BW_BENCH_SOUND") == nullptr);
         bw::Options options;
         options.contentDir = BW_CONTENT_DIR;
         options.scene = "test_level";

@@ -1,7 +1,10 @@
 #include "app/RunTrace.hpp"
 
+#include <cmath>
+
 #include "app/ScriptPlayer.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/MusicPlayer.hpp"
 #include "engine/log/TraceHook.hpp"
 #include "engine/object/Engine.hpp"
 #include "game/services/AnalyticsController.hpp"
@@ -61,6 +64,16 @@ void RunTrace::Attach(Engine& engine, ScriptPlayer* player) {
     });
     engine.GetOrAddSystem<AudioSystem>().Played.Add([t](const PlayedSound& sound) {
         t->Write("sound", {{"clip", sound.clip}, {"object", sound.objectName}});
+    });
+    MusicPlayer::Of(engine).Changed.Add([t](const MusicChange& change) {
+        nlohmann::ordered_json fields = {{"action", change.action}};
+        if (!change.channel.empty()) fields["channel"] = change.channel;
+        if (!change.clip.empty()) fields["clip"] = change.clip;
+        if (change.action == "play" || change.action == "fade" || change.action == "faded" ||
+            change.action == "duck")
+            fields["volume"] = std::round(change.volume * 1000.0) / 1000.0;
+        if (change.seconds > 0) fields["seconds"] = std::round(change.seconds * 1000.0) / 1000.0;
+        t->Write("music", fields);
     });
     if (player != nullptr) {
         player->onCommand = [t](const InputScript::Command& c) {

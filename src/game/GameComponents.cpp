@@ -1,6 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "game/actors/ActorComponents.hpp"
+#include "game/audio/MusicDirector.hpp"
 #include "game/actors/PickupAndGateComponents.hpp"
 #include "game/guards/CameraPoint.hpp"
 #include "game/guards/EnemyControl.hpp"
@@ -42,6 +43,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     InitScript::Register(registry);
     RegisterGuardComponents(registry);
     RegisterMenuComponents(registry);
+    MusicDirector::Register(registry);
 }
 
 }  // namespace bw

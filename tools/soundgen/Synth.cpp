@@ -148,6 +148,17 @@ Synth& Synth::Add(const Noise& noise) {
     return *this;
 }
 
+Synth& Synth::WrapAround(double seconds) {
+    const auto length = static_cast<std::size_t>(std::lround(seconds * kSampleRate));
+    if (length == 0 || length >= mix_.size()) {
+        mix_.resize(length, 0.0);
+        return *this;
+    }
+    for (std::size_t i = length; i < mix_.size(); ++i) mix_[(i - length) % length] += mix_[i];
+    mix_.resize(length);
+    return *this;
+}
+
 std::vector<std::int16_t> Synth::Finish(double peak, bool loop) const {
     double loudest = 0;
     for (double s : mix_) loudest = std::max(loudest, std::abs(s));

@@ -51,6 +51,11 @@ public:
 
     Synth& Add(const Tone& tone);
     Synth& Add(const Noise& noise);
+    // Makes the sound a loop of `seconds`: whatever rings on past that point is mixed back into the
+    // start, so that the last sample runs on into the first. Make the synth longer than `seconds`
+    // by the longest tail, add everything, then wrap.
+    Synth& WrapAround(double seconds);
+    double Seconds() const { return static_cast<double>(mix_.size()) / kSampleRate; }
 
     // Scales the mix so that its loudest sample reaches `peak` (0..1). A loop keeps its ends as
     // they are, so that it repeats without a click; other sounds get a short fade-out.

@@ -1,5 +1,7 @@
-// Writes the game's sound clips, NAME.wav for every row of the sound table, into a folder, and a
-// clips.txt listing them (name and length in seconds), which the build uses as its stamp.
+// Writes the game's sound clips, NAME.wav for every row of the sound table, and its music and
+// ambience, NAME.ogg for every row of the music table, into a folder, with a clips.txt and a
+// music.txt listing them (name, length in seconds, "loop" for loops). clips.txt is written last:
+// the build uses it as its stamp.
 //   bw_soundgen OUTPUT_FOLDER
 #include <cstdint>
 #include <exception>
@@ -8,6 +10,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "soundgen/MusicTable.hpp"
+#include "soundgen/OggFile.hpp"
 #include "soundgen/SoundTable.hpp"
 #include "soundgen/WavFile.hpp"
 
@@ -31,6 +35,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder = argv[1];
         std::filesystem::create_directories(folder);
         std::ofstream index(folder / "clips.txt.part", std::ios::trunc);
+        std::ofstream music(folder / "music.txt", std::ios::trunc);
         for (const SoundRecipe& recipe : SoundTable::All()) {
             const std::vector<std::int16_t> samples =
                 recipe.make(Seed(recipe.name)).Finish(recipe.peak, recipe.loop);
@@ -38,6 +43,19 @@ int main(int argc, char** argv) {
             index << recipe.name << ' ' << static_cast<double>(samples.size()) / Synth::kSampleRate
                   << (recipe.loop ? " loop" : "") << '\n';
         }
+        for (const SoundRecipe& recipe : MusicTable::All()) {
+            const std::vector<std::int16_t> samples =
+                recipe.make(Seed(recipe.name)).Finish(recipe.peak, recipe.loop);
+            const std::string path = (folder / (recipe.name + ".ogg")).string();
+            if (recipe.loop)
+                OggFile::WriteLoop(path, samples, Synth::kSampleRate);
+            else
+                OggFile::Write(path, samples, Synth::kSampleRate);
+            music << recipe.name << ' ' << static_cast<double>(samples.size()) / Synth::kSampleRate
+                  << (recipe.loop ? " loop" : "") << '\n';
+        }
+        music.close();
+        if (!music) throw std::runtime_error((folder / "music.txt").string() + ": cannot write the file");
         index.close();
         if (!index) throw std::runtime_error((folder / "clips.txt").string() + ": cannot write the file");
         // Renamed last, so that an interrupted run leaves no stamp and the build runs it again.

@@ -75,12 +75,15 @@ public:
     // Who hears the sounds this frame, by the order above; nullptr for nobody.
     GameObject* HearingObject() const;
 
-    // Volume (0..1) of a group of sounds: every sound of the game so far plays on the effects bus;
-    // the music bus's volume is kept for the music player.
+    // Volume (0..1) of a group of sounds: every sound of the game plays on the effects bus; the
+    // music player's channels name their bus (music on "music", ambience on "effects").
     static constexpr std::string_view kEffectsBus = "effects";
     static constexpr std::string_view kMusicBus = "music";
     void SetBusVolume(std::string_view bus, float volume);
     float BusVolume(std::string_view bus) const;
+
+    // A voice id no sound has used yet (the music player's streams share the output's voices).
+    AudioOutput::VoiceId NewVoice() { return nextVoice_++; }
 
     // Whether the output holds its sounds: from the frame the time scale is 0 until it is not.
     bool Paused() const { return paused_; }
