@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "engine/time/Clock.hpp"
 #include "engine/tween/EulerTweenDriver.hpp"
 #include "engine/tween/JumpTweenDriver.hpp"
 #include "engine/tween/LookAtTweenDriver.hpp"
 #include "engine/tween/ValueTweenDriver.hpp"
+#include "engine/util/SlotPool.hpp"
 
 namespace bw {
 
@@ -46,41 +47,64 @@ struct CyclePoint {
     bool done;
 };
 
+// The drivers, one store per kind; a node's kind is its driver's place in this list.
+using DriverStores = std::tuple<SlotPool<ValueTweenDriver<float>>, SlotPool<ValueTweenDriver<glm::vec2>>,
+                                SlotPool<ValueTweenDriver<glm::vec3>>, SlotPool<ValueTweenDriver<glm::vec4>>,
+                                SlotPool<ValueTweenDriver<glm::quat>>, SlotPool<EulerTweenDriver>,
+                                SlotPool<LookAtTweenDriver>, SlotPool<JumpTweenDriver>, SlotPool<SequenceData>>;
+
+template <class Driver, std::size_t I = 0>
+constexpr std::uint8_t KindOf() {
+    if constexpr (std::is_same_v<std::tuple_element_t<I, DriverStores>, SlotPool<Driver>>)
+        return static_cast<std::uint8_t>(I);
+    else
+        return KindOf<Driver, I + 1>();
+}
+
+constexpr std::uint8_t kSequence = KindOf<SequenceData>();
+
+// Calls `f` with the store of drivers of `kind`.
+template <class F, std::size_t... I>
+void WithStore(DriverStores& stores, std::uint8_t kind, F&& f, std::index_sequence<I...>) {
+    (void)((kind == I ? (f(std::get<I>(stores)), true) : false) || ...);
+}
+template <class F>
+void WithStore(DriverStores& stores, std::uint8_t kind, F&& f) {
+    WithStore(stores, kind, f, std::make_index_sequence<std::tuple_size_v<DriverStores>>());
+}
+
+struct Callbacks {
+    std::function<void()> onUpdate;
+    std::function<void()> onComplete;
+};
+
 }  // namespace
 
+// What a step reads of a tween or sequence. Its driver (or timeline) is slot `body` in the store of
+// its kind; its callbacks, when it has any, slot `callbacks` in their own pool.
 struct TweenManager::Node {
-    enum class State : std::uint8_t { Free, Live, Dead };
-    using Body =
-        std::variant<std::monostate, ValueTweenDriver<float>, ValueTweenDriver<glm::vec2>,
-                     ValueTweenDriver<glm::vec3>, ValueTweenDriver<glm::vec4>, ValueTweenDriver<glm::quat>,
-                     EulerTweenDriver, LookAtTweenDriver, JumpTweenDriver, SequenceData>;
-
-    std::uint32_t generation = 1;
-    State state = State::Free;
-    bool paused = false;
-    bool scheduled = false;        // lastTime holds the time the clock was last read
-    bool pauseAtNextPass = false;  // paused between Updates with no clock: its clock runs to the next one
-    bool started = false;          // start values read; for a sequence, its layout is fixed
-    bool completed = false;        // completion reported (a child: during the current pass over its end)
-    bool busy = false;             // inside its own step; Kill(true) waits for the step to end
-    bool completeRequested = false;
-    LoopType loopType = LoopType::Restart;
-    Ease ease = Easing::kDefault;
-    int loops = 1;  // negative: endless
-    std::uint32_t parent = kNone;
     double duration = 0;
     double inverseDuration = 0;  // multiplying is much cheaper than dividing, every frame
     double position = 0;
     double lastTime = 0;
     double credit = 0;  // seconds run before a pause and not yet applied
     Ref<Object> target;
-    std::function<void()> onUpdate;
-    std::function<void()> onComplete;
-    Body body;
+    std::uint32_t parent = kNone;
+    std::uint32_t body = kNone;
+    std::uint32_t callbacks = kNone;
+    int loops = 1;  // negative: endless
+    std::uint8_t kind = 0;
+    Ease ease = Easing::kDefault;
+    LoopType loopType = LoopType::Restart;
+    bool paused : 1 = false;
+    bool scheduled : 1 = false;        // lastTime holds the time the clock was last read
+    bool pauseAtNextPass : 1 = false;  // paused between Updates with no clock: its clock runs to the next one
+    bool started : 1 = false;          // start values read; for a sequence, its layout is fixed
+    bool completed : 1 = false;  // completion reported (a child: during the current pass over its end)
+    bool busy : 1 = false;       // inside its own step; Kill(true) waits for the step to end
+    bool completeRequested : 1 = false;
 
-    bool IsSequence() const { return std::holds_alternative<SequenceData>(body); }
-    SequenceData& Timeline() { return std::get<SequenceData>(body); }
-    const SequenceData& Timeline() const { return std::get<SequenceData>(body); }
+    bool IsSequence() const { return kind == kSequence; }
 
     double Total() const {
         if (duration <= kEps) return std::max(duration, 0.0);
@@ -108,46 +132,49 @@ struct TweenManager::Node {
     }
 };
 
-// Effects start short sequences all the time (emote bubbles pop in and out): their item lists are
-// kept for the next ones, so that a steady game allocates none.
-struct TweenManager::SpareTimelines {
-    static constexpr std::size_t kMost = 64;
-    std::vector<std::vector<SequenceItem>> lists;
+struct TweenManager::Storage {
+    // Effects start short sequences all the time (emote bubbles pop in and out): the item lists of
+    // finished ones are kept for the next ones, so that a steady game allocates none.
+    static constexpr std::size_t kMostSpareTimelines = 64;
+
+    SlotPool<Node> nodes;
+    DriverStores drivers;
+    SlotPool<Callbacks> callbacks;
+    std::vector<std::vector<SequenceItem>> spareTimelines;
+
+    SequenceData& Timeline(const Node& n) { return std::get<kSequence>(drivers)[n.body]; }
+    Callbacks& CallbacksOf(Node& n) {
+        if (n.callbacks == kNone) n.callbacks = callbacks.Acquire().slot;
+        return callbacks[n.callbacks];
+    }
+    // Calls `f` with the node's driver (or timeline).
+    template <class F>
+    void WithBody(const Node& n, F&& f) {
+        WithStore(drivers, n.kind, [&](auto& store) { f(store[n.body]); });
+    }
 };
 
-TweenManager::TweenManager(const Clock* clock)
-    : spareTimelines_(std::make_unique<SpareTimelines>()), clock_(clock) {
-    spareTimelines_->lists.reserve(SpareTimelines::kMost);
+TweenManager::TweenManager(const Clock* clock) : store_(std::make_unique<Storage>()), clock_(clock) {
+    store_->spareTimelines.reserve(Storage::kMostSpareTimelines);
 }
 
 TweenManager::~TweenManager() = default;
 
 // ---- storage ----------------------------------------------------------------------------------
 
-TweenManager::Node& TweenManager::At(std::uint32_t index) const {
-    return chunks_[index >> kChunkBits][index & (kChunkSize - 1)];
-}
+TweenManager::Node& TweenManager::At(std::uint32_t index) const { return store_->nodes[index]; }
 
 TweenManager::Node* TweenManager::Find(const TweenHandle& h) const {
-    if (h.manager_ != this || h.index_ >= size_) return nullptr;
-    Node& n = At(h.index_);
-    return n.state == Node::State::Live && n.generation == h.generation_ ? &n : nullptr;
+    return h.manager_ == this ? store_->nodes.Find(h.index_, h.generation_) : nullptr;
 }
 
-std::uint32_t TweenManager::Allocate() {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        if ((size_ & (kChunkSize - 1)) == 0) chunks_.push_back(std::make_unique<Node[]>(kChunkSize));
-        index = size_++;
-    }
+std::size_t TweenManager::PoolSize() const { return store_->nodes.Size(); }
+
+std::uint32_t TweenManager::Allocate(std::uint8_t kind, std::uint32_t body) {
+    const std::uint32_t index = store_->nodes.Acquire().slot;
     Node& n = At(index);
-    const std::uint32_t generation = n.generation;
-    n = Node();
-    n.generation = generation;
-    n.state = Node::State::Live;
+    n.kind = kind;
+    n.body = body;
     if (updating_) {
         n.scheduled = true;
         n.lastTime = now_;
@@ -161,53 +188,54 @@ std::uint32_t TweenManager::Allocate() {
 
 template <class Driver>
 Tween TweenManager::Make(Driver&& driver, double duration, Ref<Object> target) {
-    const std::uint32_t index = Allocate();
+    using D = std::decay_t<Driver>;
+    auto& drivers = std::get<SlotPool<D>>(store_->drivers);
+    const std::uint32_t body = drivers.Acquire().slot;
+    drivers[body] = std::forward<Driver>(driver);
+    const std::uint32_t index = Allocate(KindOf<D>(), body);
     Node& n = At(index);
-    n.body.emplace<std::decay_t<Driver>>(std::forward<Driver>(driver));
     n.SetDuration(duration);
     n.target = target;
-    return Tween(this, index, n.generation);
+    return Tween(this, index, store_->nodes.Generation(index));
 }
 
 // Kills a node (and a sequence's children): handles read inactive at once, while the storage, and
 // any callback that is running from it, stays put until the end of the Update.
 void TweenManager::Retire(std::uint32_t index) {
-    Node& n = At(index);
-    if (n.state != Node::State::Live) return;
-    n.state = Node::State::Dead;
-    ++n.generation;
+    if (!store_->nodes.IsLive(index)) return;
+    store_->nodes.Retire(index);
     dirty_ = true;
+    const Node& n = At(index);
     if (n.IsSequence())
-        for (const SequenceItem& item : n.Timeline().items)
+        for (const SequenceItem& item : store_->Timeline(n).items)
             if (item.child != kNone) Retire(item.child);
 }
 
 void TweenManager::Release(std::uint32_t index) {
-    Node& n = At(index);
+    Storage& s = *store_;
+    const Node& n = At(index);
     if (n.IsSequence()) {
-        std::vector<SequenceItem>& items = n.Timeline().items;
+        std::vector<SequenceItem>& items = s.Timeline(n).items;
         for (const SequenceItem& item : items)
             if (item.child != kNone) Release(item.child);
-        auto& spare = spareTimelines_->lists;
-        if (spare.size() < SpareTimelines::kMost && items.capacity() > 0) {
+        if (s.spareTimelines.size() < Storage::kMostSpareTimelines && items.capacity() > 0) {
             items.clear();
-            spare.push_back(std::move(items));
+            s.spareTimelines.push_back(std::move(items));
         }
     }
-    const std::uint32_t generation = n.generation;
-    n = Node();
-    n.generation = generation;
-    free_.push_back(index);
+    WithStore(s.drivers, n.kind, [&](auto& drivers) { drivers.Release(n.body); });
+    if (n.callbacks != kNone) s.callbacks.Release(n.callbacks);
+    s.nodes.Release(index);
 }
 
 void TweenManager::Compact() {
     if (!dirty_) return;
     dirty_ = false;
+    SlotPool<Node>& nodes = store_->nodes;
     std::size_t kept = 0;
     for (const std::uint32_t index : active_) {
-        Node& n = At(index);
-        if (n.parent != kNone || n.state == Node::State::Free) continue;  // now its sequence's
-        if (n.state == Node::State::Dead) {
+        if (nodes.IsFree(index) || nodes[index].parent != kNone) continue;  // now its sequence's
+        if (!nodes.IsLive(index)) {
             Release(index);
             continue;
         }
@@ -216,44 +244,28 @@ void TweenManager::Compact() {
     active_.resize(kept);
 }
 
-bool TweenManager::Alive(const Root& root) const {
-    const Node& n = At(root.index);
-    return n.state == Node::State::Live && n.generation == root.generation;
-}
+bool TweenManager::Alive(const Root& root) const { return store_->nodes.Find(root.index, root.generation); }
 
 bool TweenManager::TargetsAlive(const Node& n) const {
     if (HasTarget(n.target) && !n.target) return false;
     if (n.IsSequence())
-        for (const SequenceItem& item : n.Timeline().items)
+        for (const SequenceItem& item : store_->Timeline(n).items)
             if (item.child != kNone && !TargetsAlive(At(item.child))) return false;
     return true;
 }
 
 // ---- creation ---------------------------------------------------------------------------------
 
-Tween TweenManager::To(Getter<float> get, Setter<float> set, float end, double duration, Ref<Object> target) {
-    return Make(ValueTweenDriver<float>(std::move(get), std::move(set), end), duration, target);
+template <class T>
+Tween TweenManager::ToValue(Getter<T> get, Setter<T> set, const T& end, double duration, Ref<Object> target) {
+    return Make(ValueTweenDriver<T>(std::move(get), std::move(set), end), duration, target);
 }
 
-Tween TweenManager::To(Getter<glm::vec2> get, Setter<glm::vec2> set, const glm::vec2& end, double duration,
-                       Ref<Object> target) {
-    return Make(ValueTweenDriver<glm::vec2>(std::move(get), std::move(set), end), duration, target);
-}
-
-Tween TweenManager::To(Getter<glm::vec3> get, Setter<glm::vec3> set, const glm::vec3& end, double duration,
-                       Ref<Object> target) {
-    return Make(ValueTweenDriver<glm::vec3>(std::move(get), std::move(set), end), duration, target);
-}
-
-Tween TweenManager::To(Getter<glm::vec4> get, Setter<glm::vec4> set, const glm::vec4& end, double duration,
-                       Ref<Object> target) {
-    return Make(ValueTweenDriver<glm::vec4>(std::move(get), std::move(set), end), duration, target);
-}
-
-Tween TweenManager::To(Getter<glm::quat> get, Setter<glm::quat> set, const glm::quat& end, double duration,
-                       Ref<Object> target) {
-    return Make(ValueTweenDriver<glm::quat>(std::move(get), std::move(set), end), duration, target);
-}
+template Tween TweenManager::ToValue(Getter<float>, Setter<float>, const float&, double, Ref<Object>);
+template Tween TweenManager::ToValue(Getter<glm::vec2>, Setter<glm::vec2>, const glm::vec2&, double, Ref<Object>);
+template Tween TweenManager::ToValue(Getter<glm::vec3>, Setter<glm::vec3>, const glm::vec3&, double, Ref<Object>);
+template Tween TweenManager::ToValue(Getter<glm::vec4>, Setter<glm::vec4>, const glm::vec4&, double, Ref<Object>);
+template Tween TweenManager::ToValue(Getter<glm::quat>, Setter<glm::quat>, const glm::quat&, double, Ref<Object>);
 
 Tween TweenManager::RotateTo(Getter<glm::quat> get, Setter<glm::quat> set, const glm::vec3& endDegrees,
                              double duration, Ref<Object> target) {
@@ -271,16 +283,18 @@ Tween TweenManager::Jump(Getter<glm::vec3> get, Setter<glm::vec3> set, const glm
 }
 
 Sequence TweenManager::CreateSequence(Ref<Object> target) {
-    const std::uint32_t index = Allocate();
-    Node& n = At(index);
-    SequenceData& timeline = n.body.emplace<SequenceData>();
-    if (auto& spare = spareTimelines_->lists; !spare.empty()) {
-        timeline.items = std::move(spare.back());
-        spare.pop_back();
+    Storage& s = *store_;
+    auto& timelines = std::get<kSequence>(s.drivers);
+    const std::uint32_t body = timelines.Acquire().slot;
+    if (!s.spareTimelines.empty()) {
+        timelines[body].items = std::move(s.spareTimelines.back());
+        s.spareTimelines.pop_back();
     }
+    const std::uint32_t index = Allocate(kSequence, body);
+    Node& n = At(index);
     n.ease = Ease::Linear;
     n.target = target;
-    return Sequence(this, index, n.generation);
+    return Sequence(this, index, s.nodes.Generation(index));
 }
 
 // ---- frame step -------------------------------------------------------------------------------
@@ -301,8 +315,9 @@ void TweenManager::Update(double gameTime) {
 }
 
 void TweenManager::Advance(std::uint32_t index) {
+    if (!store_->nodes.IsLive(index)) return;
     Node& n = At(index);
-    if (n.state != Node::State::Live || n.parent != kNone) return;
+    if (n.parent != kNone) return;
     if (!TargetsAlive(n)) {
         Retire(index);
         return;
@@ -322,7 +337,7 @@ void TweenManager::Advance(std::uint32_t index) {
     if (n.paused && delta == 0) return;
     n.position = std::min(n.position + delta, n.Total());
 
-    const Root root{index, n.generation};
+    const Root root{index, store_->nodes.Generation(index)};
     n.busy = true;
     if (!Goto(index, n.position, true, root)) return;
     n.busy = false;
@@ -335,11 +350,11 @@ void TweenManager::Finish(std::uint32_t index) {
     if (n.loops < 0) {
         // Endless: the current cycle becomes the last one.
         const std::int64_t cycle =
-            n.IsSequence() && n.started ? n.Timeline().cycle : n.Locate(n.position).cycle;
+            n.IsSequence() && n.started ? store_->Timeline(n).cycle : n.Locate(n.position).cycle;
         n.loops = static_cast<int>(std::min<std::int64_t>(cycle + 1, std::numeric_limits<int>::max()));
     }
     n.position = n.Total();
-    const Root root{index, n.generation};
+    const Root root{index, store_->nodes.Generation(index)};
     n.busy = true;
     if (Goto(index, n.position, true, root)) n.busy = false;
 }
@@ -369,23 +384,22 @@ bool TweenManager::GotoLeaf(std::uint32_t index, double position, bool fire, con
     Node& n = At(index);
     if (!n.started) {
         n.started = true;
-        std::visit(
-            [](auto& body) {
-                if constexpr (requires { body.Capture(); }) body.Capture();
-            },
-            n.body);
+        store_->WithBody(n, [](auto& body) {
+            if constexpr (requires { body.Capture(); }) body.Capture();
+        });
     }
     n.position = position;
     const CyclePoint p = n.Locate(position);
     const double raw = n.Progress(p);
     const double eased = Easing::Evaluate(n.ease, raw);
     const double cycle = n.loopType == LoopType::Incremental ? static_cast<double>(p.cycle) : 0.0;
-    std::visit(
-        [&](auto& body) {
-            if constexpr (requires { body.Apply(raw, eased, cycle); }) body.Apply(raw, eased, cycle);
-        },
-        n.body);
-    if (fire && n.onUpdate && !Invoke(n.onUpdate, root)) return false;
+    store_->WithBody(n, [&](auto& body) {
+        if constexpr (requires { body.Apply(raw, eased, cycle); }) body.Apply(raw, eased, cycle);
+    });
+    if (fire && n.callbacks != kNone) {
+        std::function<void()>& onUpdate = store_->callbacks[n.callbacks].onUpdate;
+        if (onUpdate && !Invoke(onUpdate, root)) return false;
+    }
     if (!p.done) {
         n.completed = false;
         return true;
@@ -401,13 +415,16 @@ bool TweenManager::Complete(std::uint32_t index, bool fire, const Root& root) {
     n.completed = true;
     const bool topLevel = n.parent == kNone;
     if (topLevel) Retire(index);
-    if (fire && n.onComplete) Invoke(n.onComplete, root);
+    if (fire && n.callbacks != kNone) {
+        std::function<void()>& onComplete = store_->callbacks[n.callbacks].onComplete;
+        if (onComplete) Invoke(onComplete, root);
+    }
     return !topLevel && Alive(root);
 }
 
 bool TweenManager::GotoSequence(std::uint32_t index, double position, bool fire, const Root& root) {
     Node& s = At(index);
-    SequenceData& t = s.Timeline();
+    SequenceData& t = store_->Timeline(s);
     s.started = true;
     s.position = position;
     const CyclePoint p = s.Locate(position);
@@ -424,7 +441,10 @@ bool TweenManager::GotoSequence(std::uint32_t index, double position, bool fire,
     }
     const double head = std::clamp(s.duration * Easing::Evaluate(s.ease, s.Progress(p)), 0.0, s.duration);
     if (!MoveHead(index, head, fire, root)) return false;
-    if (fire && s.onUpdate && !Invoke(s.onUpdate, root)) return false;
+    if (fire && s.callbacks != kNone) {
+        std::function<void()>& onUpdate = store_->callbacks[s.callbacks].onUpdate;
+        if (onUpdate && !Invoke(onUpdate, root)) return false;
+    }
     if (!p.done) {
         s.completed = false;
         return true;
@@ -436,7 +456,7 @@ bool TweenManager::GotoSequence(std::uint32_t index, double position, bool fire,
 // running the callbacks it crosses. Going forwards, items run in start order, so an earlier child is
 // left at its end before a later one reads its start values; going backwards, in reverse.
 bool TweenManager::MoveHead(std::uint32_t index, double to, bool fire, const Root& root) {
-    SequenceData& t = At(index).Timeline();
+    SequenceData& t = store_->Timeline(At(index));
     const double from = t.head;
     auto local = [](const SequenceItem& item, double head) {
         const double l = head - item.start;
@@ -509,9 +529,9 @@ void TweenManager::Kill(const TweenHandle& h, bool complete) {
 void TweenManager::KillAll(bool complete) {
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Node& n = At(active_[i]);
-        if (n.state == Node::State::Live && n.parent == kNone)
-            Kill(TweenHandle(this, active_[i], n.generation), complete);
+        const std::uint32_t index = active_[i];
+        if (store_->nodes.IsLive(index) && At(index).parent == kNone)
+            Kill(TweenHandle(this, index, store_->nodes.Generation(index)), complete);
     }
 }
 
@@ -519,9 +539,11 @@ int TweenManager::KillTweensOf(const Object& target, bool complete) {
     int killed = 0;
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Node& n = At(active_[i]);
-        if (n.state != Node::State::Live || n.parent != kNone || !n.target.SameAs(&target)) continue;
-        Kill(TweenHandle(this, active_[i], n.generation), complete);
+        const std::uint32_t index = active_[i];
+        if (!store_->nodes.IsLive(index)) continue;
+        const Node& n = At(index);
+        if (n.parent != kNone || !n.target.SameAs(&target)) continue;
+        Kill(TweenHandle(this, index, store_->nodes.Generation(index)), complete);
         ++killed;
     }
     return killed;
@@ -529,8 +551,7 @@ int TweenManager::KillTweensOf(const Object& target, bool complete) {
 
 std::size_t TweenManager::ActiveCount() const {
     return static_cast<std::size_t>(std::count_if(active_.begin(), active_.end(), [this](std::uint32_t i) {
-        const Node& n = At(i);
-        return n.state == Node::State::Live && n.parent == kNone;
+        return store_->nodes.IsLive(i) && At(i).parent == kNone;
     }));
 }
 
@@ -546,11 +567,11 @@ void TweenManager::SetLoops(const TweenHandle& h, int count, LoopType type) {
 }
 
 void TweenManager::SetOnUpdate(const TweenHandle& h, std::function<void()> callback) {
-    if (Node* n = Find(h)) n->onUpdate = std::move(callback);
+    if (Node* n = Find(h)) store_->CallbacksOf(*n).onUpdate = std::move(callback);
 }
 
 void TweenManager::SetOnComplete(const TweenHandle& h, std::function<void()> callback) {
-    if (Node* n = Find(h)) n->onComplete = std::move(callback);
+    if (Node* n = Find(h)) store_->CallbacksOf(*n).onComplete = std::move(callback);
 }
 
 void TweenManager::SetTarget(const TweenHandle& h, Ref<Object> target) {
@@ -585,7 +606,7 @@ void TweenManager::AddChild(const Sequence& s, Placement placement, double time,
     if (!seq || !c || seq->started || !seq->IsSequence() || c->IsSequence() || c->parent != kNone ||
         c->started)
         return;
-    SequenceData& t = seq->Timeline();
+    SequenceData& t = store_->Timeline(*seq);
     if (c->loops < 0) c->loops = 1;
     const double start = placement == Placement::Append ? seq->duration
                          : placement == Placement::Join ? t.joinTime
@@ -606,7 +627,7 @@ void TweenManager::AddChild(const Sequence& s, Placement placement, double time,
 void TweenManager::AddInterval(const Sequence& s, double seconds) {
     Node* seq = Find(s);
     if (!seq || seq->started || !seq->IsSequence()) return;
-    seq->Timeline().joinTime = seq->duration;
+    store_->Timeline(*seq).joinTime = seq->duration;
     seq->SetDuration(seq->duration + std::max(seconds, 0.0));
 }
 
@@ -614,7 +635,7 @@ void TweenManager::AddCallback(const Sequence& s, Placement placement, double ti
                                std::function<void()> callback) {
     Node* seq = Find(s);
     if (!seq || seq->started || !seq->IsSequence()) return;
-    SequenceData& t = seq->Timeline();
+    SequenceData& t = store_->Timeline(*seq);
     const double start = placement == Placement::Append ? seq->duration : std::max(time, 0.0);
     SequenceItem item;
     item.start = start;
