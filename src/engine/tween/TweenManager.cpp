@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <tuple>
 #include <type_traits>
@@ -85,10 +86,12 @@ struct Callbacks {
 struct TweenManager::Node {
     double duration = 0;
     double inverseDuration = 0;  // multiplying is much cheaper than dividing, every frame
+    double total = 0;            // of all loops (infinite when endless); kept with duration and loops
     double position = 0;
     double lastTime = 0;
     double credit = 0;  // seconds run before a pause and not yet applied
     Ref<Object> target;
+    void* driver = nullptr;  // slot `body` of its store: values in a pool never move
     std::uint32_t parent = kNone;
     std::uint32_t body = kNone;
     std::uint32_t callbacks = kNone;
@@ -96,29 +99,38 @@ struct TweenManager::Node {
     std::uint8_t kind = 0;
     Ease ease = Easing::kDefault;
     LoopType loopType = LoopType::Restart;
-    bool paused : 1 = false;
-    bool scheduled : 1 = false;        // lastTime holds the time the clock was last read
-    bool pauseAtNextPass : 1 = false;  // paused between Updates with no clock: its clock runs to the next one
-    bool started : 1 = false;          // start values read; for a sequence, its layout is fixed
-    bool completed : 1 = false;  // completion reported (a child: during the current pass over its end)
-    bool busy : 1 = false;       // inside its own step; Kill(true) waits for the step to end
-    bool completeRequested : 1 = false;
+    bool paused = false;
+    bool scheduled = false;        // lastTime holds the time the clock was last read
+    bool pauseAtNextPass = false;  // paused between Updates with no clock: its clock runs to the next one
+    bool started = false;          // start values read; for a sequence, its layout is fixed
+    bool completed = false;  // completion reported (a child: during the current pass over its end)
+    bool busy = false;       // inside its own step; Kill(true) waits for the step to end
+    bool completeRequested = false;
 
     bool IsSequence() const { return kind == kSequence; }
 
-    double Total() const {
-        if (duration <= kEps) return std::max(duration, 0.0);
-        return loops < 0 ? kInfinity : duration * loops;
-    }
+    double Total() const { return total; }
 
     void SetDuration(double d) {
         duration = std::max(d, 0.0);
         inverseDuration = duration > kEps ? 1 / duration : 0;
+        UpdateTotal();
+    }
+
+    void SetLoops(int count) {
+        loops = count;
+        UpdateTotal();
+    }
+
+    void UpdateTotal() {
+        if (duration <= kEps)
+            total = duration;
+        else
+            total = loops < 0 ? kInfinity : duration * loops;
     }
 
     CyclePoint Locate(double pos) const {
         if (duration <= kEps) return {0, 0, true};
-        const double total = Total();
         if (pos >= total - kEps) return {loops - 1, duration, true};
         // pos is never negative, so truncation is floor.
         const auto cycle = static_cast<std::int64_t>((pos + kEps) * inverseDuration);
@@ -126,9 +138,14 @@ struct TweenManager::Node {
     }
 
     // Progress through the cycle, 0..1 (exactly 1 at the end), backwards on the odd cycles of a yoyo.
+    // The choice of direction is made without a branch: yoyo tweens of different lengths turn on
+    // different frames, and a mispredicted branch per tween costs more than the whole step.
     double Progress(const CyclePoint& p) const {
         const double raw = p.done ? 1.0 : std::min(p.local * inverseDuration, 1.0);
-        return loopType == LoopType::Yoyo && (p.cycle & 1) ? 1 - raw : raw;
+        const bool back = loopType == LoopType::Yoyo && (p.cycle & 1);
+        const std::uint64_t mask = 0 - static_cast<std::uint64_t>(back);
+        return std::bit_cast<double>((std::bit_cast<std::uint64_t>(1 - raw) & mask) |
+                                     (std::bit_cast<std::uint64_t>(raw) & ~mask));
     }
 };
 
@@ -142,7 +159,7 @@ struct TweenManager::Storage {
     SlotPool<Callbacks> callbacks;
     std::vector<std::vector<SequenceItem>> spareTimelines;
 
-    SequenceData& Timeline(const Node& n) { return std::get<kSequence>(drivers)[n.body]; }
+    SequenceData& Timeline(const Node& n) { return *static_cast<SequenceData*>(n.driver); }
     Callbacks& CallbacksOf(Node& n) {
         if (n.callbacks == kNone) n.callbacks = callbacks.Acquire().slot;
         return callbacks[n.callbacks];
@@ -151,6 +168,28 @@ struct TweenManager::Storage {
     template <class F>
     void WithBody(const Node& n, F&& f) {
         WithStore(drivers, n.kind, [&](auto& store) { f(store[n.body]); });
+    }
+
+    template <std::size_t Kind>
+    static auto& Driver(const Node& n) {
+        using Store = std::tuple_element_t<Kind, DriverStores>;
+        return *static_cast<std::remove_reference_t<decltype(std::declval<Store&>()[0])>*>(n.driver);
+    }
+
+    // Has the node's driver write its value: a switch, which the compiler turns into one jump.
+    [[gnu::always_inline]] void Apply(const Node& n, double raw, double eased, double cycle) {
+        static_assert(std::tuple_size_v<DriverStores> == 9 && kSequence == 8);
+        switch (n.kind) {
+            case 0: Driver<0>(n).Apply(raw, eased, cycle); break;
+            case 1: Driver<1>(n).Apply(raw, eased, cycle); break;
+            case 2: Driver<2>(n).Apply(raw, eased, cycle); break;
+            case 3: Driver<3>(n).Apply(raw, eased, cycle); break;
+            case 4: Driver<4>(n).Apply(raw, eased, cycle); break;
+            case 5: Driver<5>(n).Apply(raw, eased, cycle); break;
+            case 6: Driver<6>(n).Apply(raw, eased, cycle); break;
+            case 7: Driver<7>(n).Apply(raw, eased, cycle); break;
+            default: break;  // a timeline moves its children instead
+        }
     }
 };
 
@@ -170,11 +209,12 @@ TweenManager::Node* TweenManager::Find(const TweenHandle& h) const {
 
 std::size_t TweenManager::PoolSize() const { return store_->nodes.Size(); }
 
-std::uint32_t TweenManager::Allocate(std::uint8_t kind, std::uint32_t body) {
+std::uint32_t TweenManager::Allocate(std::uint8_t kind, std::uint32_t body, void* driver) {
     const std::uint32_t index = store_->nodes.Acquire().slot;
     Node& n = At(index);
     n.kind = kind;
     n.body = body;
+    n.driver = driver;
     if (updating_) {
         n.scheduled = true;
         n.lastTime = now_;
@@ -192,7 +232,7 @@ Tween TweenManager::Make(Driver&& driver, double duration, Ref<Object> target) {
     auto& drivers = std::get<SlotPool<D>>(store_->drivers);
     const std::uint32_t body = drivers.Acquire().slot;
     drivers[body] = std::forward<Driver>(driver);
-    const std::uint32_t index = Allocate(KindOf<D>(), body);
+    const std::uint32_t index = Allocate(KindOf<D>(), body, &drivers[body]);
     Node& n = At(index);
     n.SetDuration(duration);
     n.target = target;
@@ -290,7 +330,7 @@ Sequence TweenManager::CreateSequence(Ref<Object> target) {
         timelines[body].items = std::move(s.spareTimelines.back());
         s.spareTimelines.pop_back();
     }
-    const std::uint32_t index = Allocate(kSequence, body);
+    const std::uint32_t index = Allocate(kSequence, body, &timelines[body]);
     Node& n = At(index);
     n.ease = Ease::Linear;
     n.target = target;
@@ -314,19 +354,41 @@ void TweenManager::Update(double gameTime) {
     Compact();
 }
 
-void TweenManager::Advance(std::uint32_t index) {
-    if (!store_->nodes.IsLive(index)) return;
-    Node& n = At(index);
+[[gnu::always_inline]] inline void TweenManager::Advance(std::uint32_t index) {
+    SlotPool<Node>& nodes = store_->nodes;
+    if (!nodes.IsLive(index)) return;
+    Node& n = nodes[index];
     if (n.parent != kNone) return;
-    if (!TargetsAlive(n)) {
+    if (n.IsSequence() ? !TargetsAlive(n) : HasTarget(n.target) && !n.target) {
         Retire(index);
         return;
     }
-    if (!n.scheduled) {
+    // Nearly every tween, nearly every frame: started, on its clock, without callbacks and short of
+    // its end. The same arithmetic as the full step below, with what cannot apply left out.
+    if (n.started & n.scheduled & !n.paused & !n.pauseAtNextPass & (n.credit == 0) & (n.callbacks == kNone) &
+        (n.kind != kSequence)) [[likely]] {
+        const double position = std::min(n.position + std::max(0.0, now_ - n.lastTime), n.total);
+        if (n.duration > kEps && position < n.total - kEps) [[likely]] {
+            n.lastTime = now_;
+            n.position = position;
+            const auto cycle = static_cast<std::int64_t>((position + kEps) * n.inverseDuration);
+            const CyclePoint p{cycle, std::clamp(position - static_cast<double>(cycle) * n.duration, 0.0, n.duration),
+                               false};
+            const double raw = n.Progress(p);
+            const double eased = Easing::Evaluate(n.ease, raw);
+            n.busy = true;
+            store_->Apply(n, raw, eased, n.loopType == LoopType::Incremental ? static_cast<double>(cycle) : 0.0);
+            n.busy = false;
+            n.completed = false;
+            if (n.completeRequested) [[unlikely]] Finish(index);
+            return;
+        }
+    }
+    if (!n.scheduled) [[unlikely]] {
         n.scheduled = true;
         n.lastTime = now_;
     }
-    if (n.pauseAtNextPass) {
+    if (n.pauseAtNextPass) [[unlikely]] {
         n.pauseAtNextPass = false;
         n.credit += std::max(0.0, now_ - n.lastTime);
     }
@@ -337,11 +399,12 @@ void TweenManager::Advance(std::uint32_t index) {
     if (n.paused && delta == 0) return;
     n.position = std::min(n.position + delta, n.Total());
 
-    const Root root{index, store_->nodes.Generation(index)};
+    const Root root{index, nodes.Generation(index)};
     n.busy = true;
-    if (!Goto(index, n.position, true, root)) return;
+    if (!(n.IsSequence() ? GotoSequence(index, n.position, true, root) : GotoLeaf(n, index, n.position, true, root)))
+        return;
     n.busy = false;
-    if (n.completeRequested) Finish(index);
+    if (n.completeRequested) [[unlikely]] Finish(index);
 }
 
 // Jumps a top-level node to its end, playing through whatever lies between.
@@ -351,7 +414,7 @@ void TweenManager::Finish(std::uint32_t index) {
         // Endless: the current cycle becomes the last one.
         const std::int64_t cycle =
             n.IsSequence() && n.started ? store_->Timeline(n).cycle : n.Locate(n.position).cycle;
-        n.loops = static_cast<int>(std::min<std::int64_t>(cycle + 1, std::numeric_limits<int>::max()));
+        n.SetLoops(static_cast<int>(std::min<std::int64_t>(cycle + 1, std::numeric_limits<int>::max())));
     }
     n.position = n.Total();
     const Root root{index, store_->nodes.Generation(index)};
@@ -360,8 +423,8 @@ void TweenManager::Finish(std::uint32_t index) {
 }
 
 bool TweenManager::Goto(std::uint32_t index, double position, bool fire, const Root& root) {
-    return At(index).IsSequence() ? GotoSequence(index, position, fire, root)
-                                  : GotoLeaf(index, position, fire, root);
+    Node& n = At(index);
+    return n.IsSequence() ? GotoSequence(index, position, fire, root) : GotoLeaf(n, index, position, fire, root);
 }
 
 // Runs a callback stored in a node. The callback may replace itself, kill anything or make new
@@ -380,27 +443,33 @@ bool TweenManager::Invoke(std::function<void()>& slot, const Root& root) {
     return Alive(root);
 }
 
-bool TweenManager::GotoLeaf(std::uint32_t index, double position, bool fire, const Root& root) {
-    Node& n = At(index);
-    if (!n.started) {
-        n.started = true;
-        store_->WithBody(n, [](auto& body) {
-            if constexpr (requires { body.Capture(); }) body.Capture();
-        });
-    }
+// Reads a tween's start values, on its first step.
+[[gnu::noinline]] void TweenManager::Start(Node& n) {
+    n.started = true;
+    store_->WithBody(n, [](auto& body) {
+        if constexpr (requires { body.Capture(); }) body.Capture();
+    });
+}
+
+[[gnu::noinline]] bool TweenManager::RunOnUpdate(Node& n, const Root& root) {
+    std::function<void()>& onUpdate = store_->callbacks[n.callbacks].onUpdate;
+    return !onUpdate || Invoke(onUpdate, root);
+}
+
+// The step every running tween takes each frame: kept in line in Advance, with what few tweens
+// need (the first step, callbacks, the end) out of line.
+[[gnu::always_inline]] inline bool TweenManager::GotoLeaf(Node& n, std::uint32_t index, double position, bool fire,
+                                                           const Root& root) {
+    if (!n.started) [[unlikely]]
+        Start(n);
     n.position = position;
     const CyclePoint p = n.Locate(position);
     const double raw = n.Progress(p);
     const double eased = Easing::Evaluate(n.ease, raw);
     const double cycle = n.loopType == LoopType::Incremental ? static_cast<double>(p.cycle) : 0.0;
-    store_->WithBody(n, [&](auto& body) {
-        if constexpr (requires { body.Apply(raw, eased, cycle); }) body.Apply(raw, eased, cycle);
-    });
-    if (fire && n.callbacks != kNone) {
-        std::function<void()>& onUpdate = store_->callbacks[n.callbacks].onUpdate;
-        if (onUpdate && !Invoke(onUpdate, root)) return false;
-    }
-    if (!p.done) {
+    store_->Apply(n, raw, eased, cycle);
+    if (fire && n.callbacks != kNone && !RunOnUpdate(n, root)) return false;
+    if (!p.done) [[likely]] {
         n.completed = false;
         return true;
     }
@@ -562,7 +631,7 @@ void TweenManager::SetEase(const TweenHandle& h, Ease ease) {
 void TweenManager::SetLoops(const TweenHandle& h, int count, LoopType type) {
     Node* n = Find(h);
     if (!n || n->parent != kNone) return;
-    n->loops = count < 0 ? -1 : std::max(count, 1);
+    n->SetLoops(count < 0 ? -1 : std::max(count, 1));
     n->loopType = type;
 }
 
@@ -607,7 +676,7 @@ void TweenManager::AddChild(const Sequence& s, Placement placement, double time,
         c->started)
         return;
     SequenceData& t = store_->Timeline(*seq);
-    if (c->loops < 0) c->loops = 1;
+    if (c->loops < 0) c->SetLoops(1);
     const double start = placement == Placement::Append ? seq->duration
                          : placement == Placement::Join ? t.joinTime
                                                         : std::max(time, 0.0);

@@ -114,7 +114,7 @@ private:
     Tween ToValue(Getter<T> get, Setter<T> set, const T& end, double duration, Ref<Object> target);
     Node& At(std::uint32_t index) const;
     Node* Find(const TweenHandle& handle) const;
-    std::uint32_t Allocate(std::uint8_t kind, std::uint32_t body);
+    std::uint32_t Allocate(std::uint8_t kind, std::uint32_t body, void* driver);
     template <class Driver>
     Tween Make(Driver&& driver, double duration, Ref<Object> target);
     void Retire(std::uint32_t index);
@@ -126,7 +126,9 @@ private:
     void Advance(std::uint32_t index);
     void Finish(std::uint32_t index);
     bool Goto(std::uint32_t index, double position, bool fire, const Root& root);
-    bool GotoLeaf(std::uint32_t index, double position, bool fire, const Root& root);
+    bool GotoLeaf(Node& node, std::uint32_t index, double position, bool fire, const Root& root);
+    void Start(Node& node);
+    bool RunOnUpdate(Node& node, const Root& root);
     bool GotoSequence(std::uint32_t index, double position, bool fire, const Root& root);
     bool MoveHead(std::uint32_t index, double to, bool fire, const Root& root);
     bool Complete(std::uint32_t index, bool fire, const Root& root);
