@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.hpp"
+#include "ProcessMemory.hpp"
 
 #include <unistd.h>
 
@@ -117,13 +118,6 @@ void BM_RenderersOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderersOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-long ResidentKilobytes() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // Restarts of the guard level in the window, each drawn for ten frames: the growth of the resident
 // size over 100 restarts, after 100 that fill what is kept at a bounded size (uploaded meshes and
 // text, pools, the allocator's free lists).
@@ -136,13 +130,17 @@ void BM_WindowedRestarts(benchmark::State& state) {
         for (int f = 0; f < 10; ++f) desktop.Frame();
     };
     long growth = 0;
+    long heapGrowth = 0;
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) restart();
-        const long before = ResidentKilobytes();
+        const long before = bw::bench::ResidentKilobytes();
+        const long heapBefore = bw::bench::HeapInUseKilobytes();
         for (int i = 0; i < 100; ++i) restart();
-        growth = ResidentKilobytes() - before;
+        growth = bw::bench::ResidentKilobytes() - before;
+        heapGrowth = bw::bench::HeapInUseKilobytes() - heapBefore;
     }
     state.counters["rss_growth_kb"] = static_cast<double>(growth);
+    state.counters["heap_growth_kb"] = static_cast<double>(heapGrowth);
 }
 BENCHMARK(BM_WindowedRestarts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
