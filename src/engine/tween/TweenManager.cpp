@@ -49,20 +49,25 @@ struct CyclePoint {
 };
 
 // The drivers, one store per kind; a node's kind is its driver's place in this list.
-using DriverStores = std::tuple<SlotPool<ValueTweenDriver<float>>, SlotPool<ValueTweenDriver<glm::vec2>>,
-                                SlotPool<ValueTweenDriver<glm::vec3>>, SlotPool<ValueTweenDriver<glm::vec4>>,
-                                SlotPool<ValueTweenDriver<glm::quat>>, SlotPool<EulerTweenDriver>,
-                                SlotPool<LookAtTweenDriver>, SlotPool<JumpTweenDriver>, SlotPool<SequenceData>>;
+// Chunks of 64: every store gets its first chunk with the manager, so that the first tween of a
+// kind, whenever it comes, allocates nothing.
+template <class T>
+using DriverStore = SlotPool<T, 6>;
+using DriverStores = std::tuple<DriverStore<ValueTweenDriver<float>>, DriverStore<ValueTweenDriver<glm::vec2>>,
+                                DriverStore<ValueTweenDriver<glm::vec3>>, DriverStore<ValueTweenDriver<glm::vec4>>,
+                                DriverStore<ValueTweenDriver<glm::quat>>, DriverStore<EulerTweenDriver>,
+                                DriverStore<LookAtTweenDriver>, DriverStore<JumpTweenDriver>, DriverStore<SequenceData>>;
 
 template <class Driver, std::size_t I = 0>
 constexpr std::uint8_t KindOf() {
-    if constexpr (std::is_same_v<std::tuple_element_t<I, DriverStores>, SlotPool<Driver>>)
+    if constexpr (std::is_same_v<std::tuple_element_t<I, DriverStores>, DriverStore<Driver>>)
         return static_cast<std::uint8_t>(I);
     else
         return KindOf<Driver, I + 1>();
 }
 
 constexpr std::uint8_t kSequence = KindOf<SequenceData>();
+constexpr std::size_t kUsualSequenceItems = 8;
 
 // Calls `f` with the store of drivers of `kind`.
 template <class F, std::size_t... I>
@@ -156,7 +161,7 @@ struct TweenManager::Storage {
 
     SlotPool<Node> nodes;
     DriverStores drivers;
-    SlotPool<Callbacks> callbacks;
+    SlotPool<Callbacks, 6> callbacks;
     std::vector<std::vector<SequenceItem>> spareTimelines;
 
     SequenceData& Timeline(const Node& n) { return *static_cast<SequenceData*>(n.driver); }
@@ -194,7 +199,14 @@ struct TweenManager::Storage {
 };
 
 TweenManager::TweenManager(const Clock* clock) : store_(std::make_unique<Storage>()), clock_(clock) {
-    store_->spareTimelines.reserve(Storage::kMostSpareTimelines);
+    Storage& s = *store_;
+    // The kept timelines start full (32 KB), so that the sequences of a busy level (twenty guards'
+    // emote bubbles) never wait on the allocator, not even the first time that many run at once.
+    s.spareTimelines.resize(Storage::kMostSpareTimelines);
+    for (std::vector<SequenceItem>& items : s.spareTimelines) items.reserve(kUsualSequenceItems);
+    s.nodes.Reserve(1);
+    s.callbacks.Reserve(1);
+    std::apply([](auto&... stores) { (stores.Reserve(1), ...); }, s.drivers);
 }
 
 TweenManager::~TweenManager() = default;
@@ -229,7 +241,7 @@ std::uint32_t TweenManager::Allocate(std::uint8_t kind, std::uint32_t body, void
 template <class Driver>
 Tween TweenManager::Make(Driver&& driver, double duration, Ref<Object> target) {
     using D = std::decay_t<Driver>;
-    auto& drivers = std::get<SlotPool<D>>(store_->drivers);
+    auto& drivers = std::get<DriverStore<D>>(store_->drivers);
     const std::uint32_t body = drivers.Acquire().slot;
     drivers[body] = std::forward<Driver>(driver);
     const std::uint32_t index = Allocate(KindOf<D>(), body, &drivers[body]);
@@ -326,10 +338,13 @@ Sequence TweenManager::CreateSequence(Ref<Object> target) {
     Storage& s = *store_;
     auto& timelines = std::get<kSequence>(s.drivers);
     const std::uint32_t body = timelines.Acquire().slot;
+    std::vector<SequenceItem>& items = timelines[body].items;
     if (!s.spareTimelines.empty()) {
-        timelines[body].items = std::move(s.spareTimelines.back());
+        items = std::move(s.spareTimelines.back());
         s.spareTimelines.pop_back();
     }
+    // Room for a usual sequence, so that a kept list seldom has to grow.
+    if (items.capacity() < kUsualSequenceItems) items.reserve(kUsualSequenceItems);
     const std::uint32_t index = Allocate(kSequence, body, &timelines[body]);
     Node& n = At(index);
     n.ease = Ease::Linear;

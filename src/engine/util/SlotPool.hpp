@@ -12,7 +12,7 @@ namespace bw {
 // taken name one use of that slot: once the slot is retired or released they name nothing, also
 // after the slot has been taken again. Values never move (the pool grows by whole chunks), so a
 // reference to one stays good while new slots are taken. Released slots are taken again
-// last-released first, and a steady number of slots in use allocates nothing.
+// last-released first; only a new chunk allocates (see Reserve).
 //
 // A slot is Free, Live (taken, found by its handle) or Retired (no longer found by any handle, its
 // value still in place until it is released: a caller can end a use at once and free the storage
@@ -36,13 +36,18 @@ public:
             slot = free_.back();
             free_.pop_back();
         } else {
-            if ((size_ & kMask) == 0) chunks_.push_back(std::make_unique<Entry[]>(kChunkSize));
+            if (size_ == Capacity()) AddChunk();
             slot = size_++;
         }
         Entry& e = EntryAt(slot);
         e.state = State::Live;
         ++live_;
         return {slot, e.generation};
+    }
+
+    // Makes room for `count` slots in all, so that taking them allocates nothing.
+    void Reserve(std::size_t count) {
+        while (Capacity() < count) AddChunk();
     }
 
     // Ends the slot's current use: its handles find nothing from now on. The value stays.
@@ -100,6 +105,13 @@ private:
     static constexpr std::uint32_t kMask = kChunkSize - 1;
 
     Entry& EntryAt(std::uint32_t slot) const { return chunks_[slot >> ChunkBits][slot & kMask]; }
+    std::size_t Capacity() const { return chunks_.size() * kChunkSize; }
+    // The free list gets room for every slot with each chunk, so that giving a slot back never
+    // allocates.
+    void AddChunk() {
+        chunks_.push_back(std::make_unique<Entry[]>(kChunkSize));
+        free_.reserve(Capacity());
+    }
 
     std::vector<std::unique_ptr<Entry[]>> chunks_;
     std::vector<std::uint32_t> free_;
