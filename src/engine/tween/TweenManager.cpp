@@ -378,10 +378,10 @@ void TweenManager::Update(double gameTime) {
         Retire(index);
         return;
     }
-    // Nearly every tween, nearly every frame: started, on its clock, without callbacks and short of
-    // its end. The same arithmetic as the full step below, with what cannot apply left out.
-    if (n.started & n.scheduled & !n.paused & !n.pauseAtNextPass & (n.credit == 0) & (n.callbacks == kNone) &
-        (n.kind != kSequence)) [[likely]] {
+    // Nearly every tween, nearly every frame: started, on its clock and short of its end. The same
+    // steps as the full way below, with what cannot apply left out.
+    if (n.started & n.scheduled & !n.paused & !n.pauseAtNextPass & (n.credit == 0) & (n.kind != kSequence))
+        [[likely]] {
         const double position = std::min(n.position + std::max(0.0, now_ - n.lastTime), n.total);
         if (n.duration > kEps && position < n.total - kEps) [[likely]] {
             n.lastTime = now_;
@@ -391,8 +391,10 @@ void TweenManager::Update(double gameTime) {
                                false};
             const double raw = n.Progress(p);
             const double eased = Easing::Evaluate(n.ease, raw);
+            const std::uint32_t generation = nodes.Generation(index);
             n.busy = true;
             store_->Apply(n, raw, eased, n.loopType == LoopType::Incremental ? static_cast<double>(cycle) : 0.0);
+            if (n.callbacks != kNone && !RunOnUpdate(n, Root{index, generation})) return;
             n.busy = false;
             n.completed = false;
             if (n.completeRequested) [[unlikely]] Finish(index);
