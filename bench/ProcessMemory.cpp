@@ -19,4 +19,9 @@ long HeapInUseKilobytes() {
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
+long TrimmedResidentKilobytes() {
+    ::malloc_trim(0);
+    return ResidentKilobytes();
+}
+
 }  // namespace bw::bench

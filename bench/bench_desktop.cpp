@@ -120,7 +120,8 @@ BENCHMARK(BM_RenderersOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTi
 
 // Restarts of the guard level in the window, each drawn for ten frames: the growth of the resident
 // size over 100 restarts, after 100 that fill what is kept at a bounded size (uploaded meshes and
-// text, pools, the allocator's free lists).
+// text, pools, the allocator's free lists), with the heap still in use over the same 100; then the
+// growth over 100 more between two readings taken after handing the allocator's free pages back.
 void BM_WindowedRestarts(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     Desktop desktop(540, 960);
@@ -131,6 +132,7 @@ void BM_WindowedRestarts(benchmark::State& state) {
     };
     long growth = 0;
     long heapGrowth = 0;
+    long trimmedGrowth = 0;
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) restart();
         const long before = bw::bench::ResidentKilobytes();
@@ -138,9 +140,14 @@ void BM_WindowedRestarts(benchmark::State& state) {
         for (int i = 0; i < 100; ++i) restart();
         growth = bw::bench::ResidentKilobytes() - before;
         heapGrowth = bw::bench::HeapInUseKilobytes() - heapBefore;
+        // 100 more, between two readings taken with the allocator's free pages handed back.
+        const long trimmedBefore = bw::bench::TrimmedResidentKilobytes();
+        for (int i = 0; i < 100; ++i) restart();
+        trimmedGrowth = bw::bench::TrimmedResidentKilobytes() - trimmedBefore;
     }
     state.counters["rss_growth_kb"] = static_cast<double>(growth);
     state.counters["heap_growth_kb"] = static_cast<double>(heapGrowth);
+    state.counters["trimmed_rss_growth_kb"] = static_cast<double>(trimmedGrowth);
 }
 BENCHMARK(BM_WindowedRestarts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
