@@ -24,4 +24,19 @@ long TrimmedResidentKilobytes() {
     return ResidentKilobytes();
 }
 
+void MeasureRestarts(benchmark::State& state, const std::function<void()>& restart) {
+    const auto restarts = [&] {
+        for (int i = 0; i < 100; ++i) restart();
+    };
+    restarts();
+    const long before = ResidentKilobytes();
+    const long heapBefore = HeapInUseKilobytes();
+    restarts();
+    state.counters["rss_growth_kb"] = static_cast<double>(ResidentKilobytes() - before);
+    state.counters["heap_growth_kb"] = static_cast<double>(HeapInUseKilobytes() - heapBefore);
+    const long trimmedBefore = TrimmedResidentKilobytes();
+    restarts();
+    state.counters["trimmed_rss_growth_kb"] = static_cast<double>(TrimmedResidentKilobytes() - trimmedBefore);
+}
+
 }  // namespace bw::bench

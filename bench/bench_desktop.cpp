@@ -118,10 +118,7 @@ void BM_RenderersOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderersOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Restarts of the guard level in the window, each drawn for ten frames: the growth of the resident
-// size over 100 restarts, after 100 that fill what is kept at a bounded size (uploaded meshes and
-// text, pools, the allocator's free lists), with the heap still in use over the same 100; then the
-// growth over 100 more between two readings taken after handing the allocator's free pages back.
+// Restarts of the guard level in the window, each drawn for ten frames (see MeasureRestarts).
 void BM_WindowedRestarts(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     Desktop desktop(540, 960);
@@ -130,24 +127,7 @@ void BM_WindowedRestarts(benchmark::State& state) {
         desktop.engine.FinishFrame();
         for (int f = 0; f < 10; ++f) desktop.Frame();
     };
-    long growth = 0;
-    long heapGrowth = 0;
-    long trimmedGrowth = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) restart();
-        const long before = bw::bench::ResidentKilobytes();
-        const long heapBefore = bw::bench::HeapInUseKilobytes();
-        for (int i = 0; i < 100; ++i) restart();
-        growth = bw::bench::ResidentKilobytes() - before;
-        heapGrowth = bw::bench::HeapInUseKilobytes() - heapBefore;
-        // 100 more, between two readings taken with the allocator's free pages handed back.
-        const long trimmedBefore = bw::bench::TrimmedResidentKilobytes();
-        for (int i = 0; i < 100; ++i) restart();
-        trimmedGrowth = bw::bench::TrimmedResidentKilobytes() - trimmedBefore;
-    }
-    state.counters["rss_growth_kb"] = static_cast<double>(growth);
-    state.counters["heap_growth_kb"] = static_cast<double>(heapGrowth);
-    state.counters["trimmed_rss_growth_kb"] = static_cast<double>(trimmedGrowth);
+    for (auto _ : state) bw::bench::MeasureRestarts(state, restart);
 }
 BENCHMARK(BM_WindowedRestarts)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -244,11 +244,7 @@ const bool kCampaignLoadsRegistered = [] {
     return true;
 }();
 
-// Restarts of a level, each played for a second: the growth of the resident size over 100
-// restarts, after 100 that fill what a run keeps at a bounded size (the pools, the silent output's
-// history of the last sounds, the allocator's own free lists), with the heap still in use over the
-// same 100; then the growth over 100 more between two readings taken after handing the allocator's
-// free pages back.
+// Restarts of a level, each played for a second (see MeasureRestarts).
 void BM_LevelRestarts(benchmark::State& state, const std::string& scene) {
     Game game(scene);
     const auto restart = [&] {
@@ -256,24 +252,7 @@ void BM_LevelRestarts(benchmark::State& state, const std::string& scene) {
         game.engine.FinishFrame();
         for (int f = 0; f < 60; ++f) game.engine.Tick(game.clock);
     };
-    long growth = 0;
-    long heapGrowth = 0;
-    long trimmedGrowth = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) restart();
-        const long before = bw::bench::ResidentKilobytes();
-        const long heapBefore = bw::bench::HeapInUseKilobytes();
-        for (int i = 0; i < 100; ++i) restart();
-        growth = bw::bench::ResidentKilobytes() - before;
-        heapGrowth = bw::bench::HeapInUseKilobytes() - heapBefore;
-        // 100 more, between two readings taken with the allocator's free pages handed back.
-        const long trimmedBefore = bw::bench::TrimmedResidentKilobytes();
-        for (int i = 0; i < 100; ++i) restart();
-        trimmedGrowth = bw::bench::TrimmedResidentKilobytes() - trimmedBefore;
-    }
-    state.counters["rss_growth_kb"] = static_cast<double>(growth);
-    state.counters["heap_growth_kb"] = static_cast<double>(heapGrowth);
-    state.counters["trimmed_rss_growth_kb"] = static_cast<double>(trimmedGrowth);
+    for (auto _ : state) bw::bench::MeasureRestarts(state, restart);
 }
 BENCHMARK_CAPTURE(BM_LevelRestarts, guard_level, std::string("guard_level"))
     ->Unit(benchmark::kMillisecond)
