@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.hpp"
+#include "ProcessMemory.hpp"
 
 #include <unistd.h>
 
@@ -118,16 +119,7 @@ void BM_RenderersOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderersOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-long ResidentKilobytes() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// Restarts of the guard level in the window, each drawn for ten frames: the growth of the resident
-// size over 100 restarts, after 100 that fill what is kept at a bounded size (uploaded meshes and
-// text, pools, the allocator's free lists).
+// Restarts of the guard level in the window, each drawn for ten frames (see MeasureRestarts).
 void BM_WindowedRestarts(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     Desktop desktop(540, 960);
@@ -136,14 +128,7 @@ void BM_WindowedRestarts(benchmark::State& state) {
         desktop.engine.FinishFrame();
         for (int f = 0; f < 10; ++f) desktop.Frame();
     };
-    long growth = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) restart();
-        const long before = ResidentKilobytes();
-        for (int i = 0; i < 100; ++i) restart();
-        growth = ResidentKilobytes() - before;
-    }
-    state.counters["rss_growth_kb"] = static_cast<double>(growth);
+    for (auto _ : state) bw::bench::MeasureRestarts(state, restart);
 }
 BENCHMARK(BM_WindowedRestarts)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.hpp"
+#include "ProcessMemory.hpp"
 
 #include <unistd.h>
 
@@ -232,16 +233,18 @@ BENCHMARK_CAPTURE(BM_LevelLoad, test_level, std::string("test_level"))->Unit(ben
 BENCHMARK_CAPTURE(BM_LevelLoad, guard_level, std::string("guard_level"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelLoad, objects_level, std::string("objects_level"))->Unit(benchmark::kMillisecond);
 
-long ResidentKilobytes() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
+// Every campaign level, c1 to c18.
+const bool kCampaignLoadsRegistered = [] {
+    for (int level = 1; level <= 18; ++level) {
+        const std::string scene = fmt::format("c{}", level);
+        benchmark::RegisterBenchmark(("BM_LevelLoad/" + scene).c_str(),
+                                     [scene](benchmark::State& state) { BM_LevelLoad(state, scene); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
-// Restarts of a level, each played for a second: the growth of the resident size over 100
-// restarts, after 100 that fill what a run keeps at a bounded size (the pools, the silent output's
-// history of the last sounds, the allocator's own free lists).
+// Restarts of a level, each played for a second (see MeasureRestarts).
 void BM_LevelRestarts(benchmark::State& state, const std::string& scene) {
     Game game(scene);
     const auto restart = [&] {
@@ -249,14 +252,7 @@ void BM_LevelRestarts(benchmark::State& state, const std::string& scene) {
         game.engine.FinishFrame();
         for (int f = 0; f < 60; ++f) game.engine.Tick(game.clock);
     };
-    long growth = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) restart();
-        const long before = ResidentKilobytes();
-        for (int i = 0; i < 100; ++i) restart();
-        growth = ResidentKilobytes() - before;
-    }
-    state.counters["rss_growth_kb"] = static_cast<double>(growth);
+    for (auto _ : state) bw::bench::MeasureRestarts(state, restart);
 }
 BENCHMARK_CAPTURE(BM_LevelRestarts, guard_level, std::string("guard_level"))
     ->Unit(benchmark::kMillisecond)

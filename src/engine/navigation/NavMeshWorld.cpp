@@ -384,6 +384,12 @@ bool NavMeshWorld::Impl::Make(const NavMeshGeometry& geometry, const Settings& s
     m.crowd = dtAllocCrowd();
     if (!m.crowd || !m.crowd->init(s.maxAgents, s.maxAgentRadius, m.mesh))
         return fail("could not set up the crowd");
+    // Avoidance samples velocities in rings around the desired one and refines `adaptiveDepth` times
+    // around the best so far; the sampling is most of the crowd's cost. Detour's five refinements
+    // cost a third more than three, and three play every campaign level's solution the same.
+    dtObstacleAvoidanceParams avoidance = *m.crowd->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDepth = 3;
+    m.crowd->setObstacleAvoidanceParams(0, &avoidance);
     return true;
 }
 

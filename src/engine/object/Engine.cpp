@@ -20,6 +20,10 @@ Engine::Engine()
       persistentScene_(std::make_unique<Scene>("Persistent", -1)),
       previous_(g_current) {
     g_current = this;
+    // The two lists of Starts take turns (see RunStarts): both get room for a burst of behaviours
+    // switched on in play, so that neither grows in the middle of a level.
+    pendingStarts_.reserve(kStartsReserved);
+    waitingStarts_.reserve(kStartsReserved);
 }
 
 Engine::~Engine() {

@@ -175,6 +175,7 @@ private:
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
     std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed until compaction
+    static constexpr std::size_t kStartsReserved = 64;
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Ref<Behaviour>> waitingStarts_;  // RunStarts' scratch list
     std::vector<Ref<Behaviour>> constructed_;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "engine/util/SlotPool.hpp"
 
 namespace bw {
 
@@ -10,10 +12,7 @@ class Object;
 // Process-wide slot table behind Ref<T>. Main thread only.
 class ObjectRegistry {
 public:
-    struct Handle {
-        std::uint32_t slot;
-        std::uint32_t generation;
-    };
+    using Handle = SlotPool<Object*, 10>::Handle;
 
     static Handle Register(Object* object);
     static void Unregister(std::uint32_t slot);
@@ -21,12 +20,7 @@ public:
     static std::size_t LiveCount();
 
 private:
-    struct Entry {
-        Object* object = nullptr;
-        std::uint32_t generation = 1;
-    };
-    static std::vector<Entry>& Entries();
-    static std::vector<std::uint32_t>& FreeSlots();
+    static SlotPool<Object*, 10>& Slots();
 };
 
 }  // namespace bw

@@ -15,6 +15,7 @@ public:
     using Getter = std::function<glm::quat()>;
     using Setter = std::function<void(const glm::quat&)>;
 
+    EulerTweenDriver() = default;
     EulerTweenDriver(Getter get, Setter set, const glm::vec3& endDegrees);
 
     void Capture();
@@ -27,7 +28,7 @@ public:
 private:
     Getter get_;
     Setter set_;
-    glm::vec3 end_;
+    glm::vec3 end_{0.0f};
     glm::quat fromRotation_{1, 0, 0, 0};
     glm::vec3 from_{0.0f};
     glm::vec3 turn_{0.0f};

@@ -14,6 +14,7 @@ public:
     using Getter = std::function<glm::vec3()>;
     using Setter = std::function<void(const glm::vec3&)>;
 
+    JumpTweenDriver() = default;
     JumpTweenDriver(Getter get, Setter set, const glm::vec3& end, float height, int hops);
 
     void Capture() { from_ = get_(); }
@@ -22,10 +23,10 @@ public:
 private:
     Getter get_;
     Setter set_;
-    glm::vec3 end_;
-    glm::vec3 from_;
-    float height_;
-    int hops_;
+    glm::vec3 end_{0.0f};
+    glm::vec3 from_{0.0f};
+    float height_ = 0;
+    int hops_ = 1;
 };
 
 }  // namespace bw

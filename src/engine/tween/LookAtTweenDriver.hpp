@@ -17,6 +17,7 @@ public:
     using Setter = std::function<void(const glm::quat&)>;
     using EyeGetter = std::function<glm::vec3()>;
 
+    LookAtTweenDriver() = default;
     LookAtTweenDriver(Getter get, Setter set, EyeGetter eye, const glm::vec3& point);
 
     void Capture();
@@ -29,7 +30,7 @@ public:
 private:
     ValueTweenDriver<glm::quat> rotation_;
     EyeGetter eye_;
-    glm::vec3 point_;
+    glm::vec3 point_{0.0f};
 };
 
 }  // namespace bw

@@ -36,39 +36,4 @@ Sequence& Sequence::InsertCallback(double time, std::function<void()> callback) 
     return *this;
 }
 
-Sequence& Sequence::SetEase(Ease ease) {
-    if (manager_) manager_->SetEase(*this, ease);
-    return *this;
-}
-
-Sequence& Sequence::SetLoops(int count, LoopType type) {
-    if (manager_) manager_->SetLoops(*this, count, type);
-    return *this;
-}
-
-Sequence& Sequence::OnUpdate(std::function<void()> callback) {
-    if (manager_) manager_->SetOnUpdate(*this, std::move(callback));
-    return *this;
-}
-
-Sequence& Sequence::OnComplete(std::function<void()> callback) {
-    if (manager_) manager_->SetOnComplete(*this, std::move(callback));
-    return *this;
-}
-
-Sequence& Sequence::SetTarget(Ref<Object> target) {
-    if (manager_) manager_->SetTarget(*this, target);
-    return *this;
-}
-
-Sequence& Sequence::Pause() {
-    if (manager_) manager_->SetPaused(*this, true);
-    return *this;
-}
-
-Sequence& Sequence::Play() {
-    if (manager_) manager_->SetPaused(*this, false);
-    return *this;
-}
-
 }  // namespace bw

@@ -2,11 +2,8 @@
 
 #include <functional>
 
-#include "engine/object/Object.hpp"
-#include "engine/object/Ref.hpp"
-#include "engine/tween/Easing.hpp"
 #include "engine/tween/Tween.hpp"
-#include "engine/tween/TweenHandle.hpp"
+#include "engine/tween/TweenSettings.hpp"
 
 namespace bw {
 
@@ -21,7 +18,8 @@ namespace bw {
 // other cycle backwards; callbacks run whenever the play head crosses them, in either direction,
 // but not twice at a turning point. Incremental counts as Restart for a sequence. An endless child
 // plays one cycle. A destroyed target (the sequence's or any child's) kills the whole sequence.
-class Sequence : public TweenHandle {
+// Its other setters are TweenSettings'.
+class Sequence : public TweenSettings<Sequence> {
 public:
     Sequence() = default;
 
@@ -35,18 +33,10 @@ public:
     Sequence& AppendCallback(std::function<void()> callback);
     Sequence& InsertCallback(double time, std::function<void()> callback);
 
-    // Eases the sequence's own time; linear unless set.
-    Sequence& SetEase(Ease ease);
-    Sequence& SetLoops(int count, LoopType type = LoopType::Restart);
-    Sequence& OnUpdate(std::function<void()> callback);
-    Sequence& OnComplete(std::function<void()> callback);
-    Sequence& SetTarget(Ref<Object> target);
-    Sequence& Pause();
-    Sequence& Play();
-
 private:
     friend class TweenManager;
-    using TweenHandle::TweenHandle;
+    Sequence(TweenManager* manager, std::uint32_t index, std::uint32_t generation)
+        : TweenSettings(manager, index, generation) {}
 };
 
 }  // namespace bw

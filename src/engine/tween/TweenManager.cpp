@@ -1,16 +1,18 @@
 #include "engine/tween/TweenManager.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
+#include <tuple>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "engine/time/Clock.hpp"
 #include "engine/tween/EulerTweenDriver.hpp"
 #include "engine/tween/JumpTweenDriver.hpp"
 #include "engine/tween/LookAtTweenDriver.hpp"
 #include "engine/tween/ValueTweenDriver.hpp"
+#include "engine/util/SlotPool.hpp"
 
 namespace bw {
 
@@ -46,55 +48,94 @@ struct CyclePoint {
     bool done;
 };
 
+// The drivers, one store per kind; a node's kind is its driver's place in this list.
+// Chunks of 64: every store gets its first chunk with the manager, so that the first tween of a
+// kind, whenever it comes, allocates nothing.
+template <class T>
+using DriverStore = SlotPool<T, 6>;
+using DriverStores = std::tuple<DriverStore<ValueTweenDriver<float>>, DriverStore<ValueTweenDriver<glm::vec2>>,
+                                DriverStore<ValueTweenDriver<glm::vec3>>, DriverStore<ValueTweenDriver<glm::vec4>>,
+                                DriverStore<ValueTweenDriver<glm::quat>>, DriverStore<EulerTweenDriver>,
+                                DriverStore<LookAtTweenDriver>, DriverStore<JumpTweenDriver>, DriverStore<SequenceData>>;
+
+template <class Driver, std::size_t I = 0>
+constexpr std::uint8_t KindOf() {
+    if constexpr (std::is_same_v<std::tuple_element_t<I, DriverStores>, DriverStore<Driver>>)
+        return static_cast<std::uint8_t>(I);
+    else
+        return KindOf<Driver, I + 1>();
+}
+
+constexpr std::uint8_t kSequence = KindOf<SequenceData>();
+constexpr std::size_t kUsualSequenceItems = 8;
+
+// Calls `f` with the store of drivers of `kind`.
+template <class F, std::size_t... I>
+void WithStore(DriverStores& stores, std::uint8_t kind, F&& f, std::index_sequence<I...>) {
+    (void)((kind == I ? (f(std::get<I>(stores)), true) : false) || ...);
+}
+template <class F>
+void WithStore(DriverStores& stores, std::uint8_t kind, F&& f) {
+    WithStore(stores, kind, f, std::make_index_sequence<std::tuple_size_v<DriverStores>>());
+}
+
+struct Callbacks {
+    std::function<void()> onUpdate;
+    std::function<void()> onComplete;
+};
+
 }  // namespace
 
+// What a step reads of a tween or sequence. Its driver (or timeline) is slot `body` in the store of
+// its kind; its callbacks, when it has any, slot `callbacks` in their own pool.
 struct TweenManager::Node {
-    enum class State : std::uint8_t { Free, Live, Dead };
-    using Body =
-        std::variant<std::monostate, ValueTweenDriver<float>, ValueTweenDriver<glm::vec2>,
-                     ValueTweenDriver<glm::vec3>, ValueTweenDriver<glm::vec4>, ValueTweenDriver<glm::quat>,
-                     EulerTweenDriver, LookAtTweenDriver, JumpTweenDriver, SequenceData>;
-
-    std::uint32_t generation = 1;
-    State state = State::Free;
-    bool paused = false;
-    bool scheduled = false;        // lastTime holds the time the clock was last read
-    bool pauseAtNextPass = false;  // paused between Updates with no clock: its clock runs to the next one
-    bool started = false;          // start values read; for a sequence, its layout is fixed
-    bool completed = false;        // completion reported (a child: during the current pass over its end)
-    bool busy = false;             // inside its own step; Kill(true) waits for the step to end
-    bool completeRequested = false;
-    LoopType loopType = LoopType::Restart;
-    Ease ease = Easing::kDefault;
-    int loops = 1;  // negative: endless
-    std::uint32_t parent = kNone;
     double duration = 0;
     double inverseDuration = 0;  // multiplying is much cheaper than dividing, every frame
+    double total = 0;            // of all loops (infinite when endless); kept with duration and loops
     double position = 0;
     double lastTime = 0;
     double credit = 0;  // seconds run before a pause and not yet applied
     Ref<Object> target;
-    std::function<void()> onUpdate;
-    std::function<void()> onComplete;
-    Body body;
+    void* driver = nullptr;  // slot `body` of its store: values in a pool never move
+    std::uint32_t parent = kNone;
+    std::uint32_t body = kNone;
+    std::uint32_t callbacks = kNone;
+    int loops = 1;  // negative: endless
+    std::uint8_t kind = 0;
+    Ease ease = Easing::kDefault;
+    LoopType loopType = LoopType::Restart;
+    bool paused = false;
+    bool scheduled = false;        // lastTime holds the time the clock was last read
+    bool pauseAtNextPass = false;  // paused between Updates with no clock: its clock runs to the next one
+    bool started = false;          // start values read; for a sequence, its layout is fixed
+    bool completed = false;  // completion reported (a child: during the current pass over its end)
+    bool busy = false;       // inside its own step; Kill(true) waits for the step to end
+    bool completeRequested = false;
 
-    bool IsSequence() const { return std::holds_alternative<SequenceData>(body); }
-    SequenceData& Timeline() { return std::get<SequenceData>(body); }
-    const SequenceData& Timeline() const { return std::get<SequenceData>(body); }
+    bool IsSequence() const { return kind == kSequence; }
 
-    double Total() const {
-        if (duration <= kEps) return std::max(duration, 0.0);
-        return loops < 0 ? kInfinity : duration * loops;
-    }
+    double Total() const { return total; }
 
     void SetDuration(double d) {
         duration = std::max(d, 0.0);
         inverseDuration = duration > kEps ? 1 / duration : 0;
+        UpdateTotal();
+    }
+
+    void SetLoops(int count) {
+        loops = count;
+        UpdateTotal();
+    }
+
+    void UpdateTotal() {
+        if (duration <= kEps)
+            total = duration;
+        else
+            total = loops < 0 ? kInfinity : duration * loops;
     }
 
     CyclePoint Locate(double pos) const {
         if (duration <= kEps) return {0, 0, true};
-        const double total = Total();
         if (pos >= total - kEps) return {loops - 1, duration, true};
         // pos is never negative, so truncation is floor.
         const auto cycle = static_cast<std::int64_t>((pos + kEps) * inverseDuration);
@@ -102,52 +143,90 @@ struct TweenManager::Node {
     }
 
     // Progress through the cycle, 0..1 (exactly 1 at the end), backwards on the odd cycles of a yoyo.
+    // The choice of direction is made without a branch: yoyo tweens of different lengths turn on
+    // different frames, and a mispredicted branch per tween costs more than the whole step.
     double Progress(const CyclePoint& p) const {
         const double raw = p.done ? 1.0 : std::min(p.local * inverseDuration, 1.0);
-        return loopType == LoopType::Yoyo && (p.cycle & 1) ? 1 - raw : raw;
+        const bool back = loopType == LoopType::Yoyo && (p.cycle & 1);
+        const std::uint64_t mask = 0 - static_cast<std::uint64_t>(back);
+        return std::bit_cast<double>((std::bit_cast<std::uint64_t>(1 - raw) & mask) |
+                                     (std::bit_cast<std::uint64_t>(raw) & ~mask));
     }
 };
 
-// Effects start short sequences all the time (emote bubbles pop in and out): their item lists are
-// kept for the next ones, so that a steady game allocates none.
-struct TweenManager::SpareTimelines {
-    static constexpr std::size_t kMost = 64;
-    std::vector<std::vector<SequenceItem>> lists;
+struct TweenManager::Storage {
+    // Effects start short sequences all the time (emote bubbles pop in and out): the item lists of
+    // finished ones are kept for the next ones, so that a steady game allocates none.
+    static constexpr std::size_t kMostSpareTimelines = 64;
+
+    SlotPool<Node> nodes;
+    DriverStores drivers;
+    SlotPool<Callbacks, 6> callbacks;
+    std::vector<std::vector<SequenceItem>> spareTimelines;
+
+    SequenceData& Timeline(const Node& n) { return *static_cast<SequenceData*>(n.driver); }
+    Callbacks& CallbacksOf(Node& n) {
+        if (n.callbacks == kNone) n.callbacks = callbacks.Acquire().slot;
+        return callbacks[n.callbacks];
+    }
+    // Calls `f` with the node's driver (or timeline).
+    template <class F>
+    void WithBody(const Node& n, F&& f) {
+        WithStore(drivers, n.kind, [&](auto& store) { f(store[n.body]); });
+    }
+
+    template <std::size_t Kind>
+    static auto& Driver(const Node& n) {
+        using Store = std::tuple_element_t<Kind, DriverStores>;
+        return *static_cast<std::remove_reference_t<decltype(std::declval<Store&>()[0])>*>(n.driver);
+    }
+
+    // Has the node's driver write its value: a switch, which the compiler turns into one jump.
+    [[gnu::always_inline]] void Apply(const Node& n, double raw, double eased, double cycle) {
+        static_assert(std::tuple_size_v<DriverStores> == 9 && kSequence == 8);
+        switch (n.kind) {
+            case 0: Driver<0>(n).Apply(raw, eased, cycle); break;
+            case 1: Driver<1>(n).Apply(raw, eased, cycle); break;
+            case 2: Driver<2>(n).Apply(raw, eased, cycle); break;
+            case 3: Driver<3>(n).Apply(raw, eased, cycle); break;
+            case 4: Driver<4>(n).Apply(raw, eased, cycle); break;
+            case 5: Driver<5>(n).Apply(raw, eased, cycle); break;
+            case 6: Driver<6>(n).Apply(raw, eased, cycle); break;
+            case 7: Driver<7>(n).Apply(raw, eased, cycle); break;
+            default: break;  // a timeline moves its children instead
+        }
+    }
 };
 
-TweenManager::TweenManager(const Clock* clock)
-    : spareTimelines_(std::make_unique<SpareTimelines>()), clock_(clock) {
-    spareTimelines_->lists.reserve(SpareTimelines::kMost);
+TweenManager::TweenManager(const Clock* clock) : store_(std::make_unique<Storage>()), clock_(clock) {
+    Storage& s = *store_;
+    // The kept timelines start full (32 KB), so that the sequences of a busy level (twenty guards'
+    // emote bubbles) never wait on the allocator, not even the first time that many run at once.
+    s.spareTimelines.resize(Storage::kMostSpareTimelines);
+    for (std::vector<SequenceItem>& items : s.spareTimelines) items.reserve(kUsualSequenceItems);
+    s.nodes.Reserve(1);
+    s.callbacks.Reserve(1);
+    std::apply([](auto&... stores) { (stores.Reserve(1), ...); }, s.drivers);
 }
 
 TweenManager::~TweenManager() = default;
 
 // ---- storage ----------------------------------------------------------------------------------
 
-TweenManager::Node& TweenManager::At(std::uint32_t index) const {
-    return chunks_[index >> kChunkBits][index & (kChunkSize - 1)];
-}
+TweenManager::Node& TweenManager::At(std::uint32_t index) const { return store_->nodes[index]; }
 
 TweenManager::Node* TweenManager::Find(const TweenHandle& h) const {
-    if (h.manager_ != this || h.index_ >= size_) return nullptr;
-    Node& n = At(h.index_);
-    return n.state == Node::State::Live && n.generation == h.generation_ ? &n : nullptr;
+    return h.manager_ == this ? store_->nodes.Find(h.index_, h.generation_) : nullptr;
 }
 
-std::uint32_t TweenManager::Allocate() {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        if ((size_ & (kChunkSize - 1)) == 0) chunks_.push_back(std::make_unique<Node[]>(kChunkSize));
-        index = size_++;
-    }
+std::size_t TweenManager::PoolSize() const { return store_->nodes.Size(); }
+
+std::uint32_t TweenManager::Allocate(std::uint8_t kind, std::uint32_t body, void* driver) {
+    const std::uint32_t index = store_->nodes.Acquire().slot;
     Node& n = At(index);
-    const std::uint32_t generation = n.generation;
-    n = Node();
-    n.generation = generation;
-    n.state = Node::State::Live;
+    n.kind = kind;
+    n.body = body;
+    n.driver = driver;
     if (updating_) {
         n.scheduled = true;
         n.lastTime = now_;
@@ -161,53 +240,54 @@ std::uint32_t TweenManager::Allocate() {
 
 template <class Driver>
 Tween TweenManager::Make(Driver&& driver, double duration, Ref<Object> target) {
-    const std::uint32_t index = Allocate();
+    using D = std::decay_t<Driver>;
+    auto& drivers = std::get<DriverStore<D>>(store_->drivers);
+    const std::uint32_t body = drivers.Acquire().slot;
+    drivers[body] = std::forward<Driver>(driver);
+    const std::uint32_t index = Allocate(KindOf<D>(), body, &drivers[body]);
     Node& n = At(index);
-    n.body.emplace<std::decay_t<Driver>>(std::forward<Driver>(driver));
     n.SetDuration(duration);
     n.target = target;
-    return Tween(this, index, n.generation);
+    return Tween(this, index, store_->nodes.Generation(index));
 }
 
 // Kills a node (and a sequence's children): handles read inactive at once, while the storage, and
 // any callback that is running from it, stays put until the end of the Update.
 void TweenManager::Retire(std::uint32_t index) {
-    Node& n = At(index);
-    if (n.state != Node::State::Live) return;
-    n.state = Node::State::Dead;
-    ++n.generation;
+    if (!store_->nodes.IsLive(index)) return;
+    store_->nodes.Retire(index);
     dirty_ = true;
+    const Node& n = At(index);
     if (n.IsSequence())
-        for (const SequenceItem& item : n.Timeline().items)
+        for (const SequenceItem& item : store_->Timeline(n).items)
             if (item.child != kNone) Retire(item.child);
 }
 
 void TweenManager::Release(std::uint32_t index) {
-    Node& n = At(index);
+    Storage& s = *store_;
+    const Node& n = At(index);
     if (n.IsSequence()) {
-        std::vector<SequenceItem>& items = n.Timeline().items;
+        std::vector<SequenceItem>& items = s.Timeline(n).items;
         for (const SequenceItem& item : items)
             if (item.child != kNone) Release(item.child);
-        auto& spare = spareTimelines_->lists;
-        if (spare.size() < SpareTimelines::kMost && items.capacity() > 0) {
+        if (s.spareTimelines.size() < Storage::kMostSpareTimelines && items.capacity() > 0) {
             items.clear();
-            spare.push_back(std::move(items));
+            s.spareTimelines.push_back(std::move(items));
         }
     }
-    const std::uint32_t generation = n.generation;
-    n = Node();
-    n.generation = generation;
-    free_.push_back(index);
+    WithStore(s.drivers, n.kind, [&](auto& drivers) { drivers.Release(n.body); });
+    if (n.callbacks != kNone) s.callbacks.Release(n.callbacks);
+    s.nodes.Release(index);
 }
 
 void TweenManager::Compact() {
     if (!dirty_) return;
     dirty_ = false;
+    SlotPool<Node>& nodes = store_->nodes;
     std::size_t kept = 0;
     for (const std::uint32_t index : active_) {
-        Node& n = At(index);
-        if (n.parent != kNone || n.state == Node::State::Free) continue;  // now its sequence's
-        if (n.state == Node::State::Dead) {
+        if (nodes.IsFree(index) || nodes[index].parent != kNone) continue;  // now its sequence's
+        if (!nodes.IsLive(index)) {
             Release(index);
             continue;
         }
@@ -216,44 +296,28 @@ void TweenManager::Compact() {
     active_.resize(kept);
 }
 
-bool TweenManager::Alive(const Root& root) const {
-    const Node& n = At(root.index);
-    return n.state == Node::State::Live && n.generation == root.generation;
-}
+bool TweenManager::Alive(const Root& root) const { return store_->nodes.Find(root.index, root.generation); }
 
 bool TweenManager::TargetsAlive(const Node& n) const {
     if (HasTarget(n.target) && !n.target) return false;
     if (n.IsSequence())
-        for (const SequenceItem& item : n.Timeline().items)
+        for (const SequenceItem& item : store_->Timeline(n).items)
             if (item.child != kNone && !TargetsAlive(At(item.child))) return false;
     return true;
 }
 
 // ---- creation ---------------------------------------------------------------------------------
 
-Tween TweenManager::To(Getter<float> get, Setter<float> set, float end, double duration, Ref<Object> target) {
-    return Make(ValueTweenDriver<float>(std::move(get), std::move(set), end), duration, target);
+template <class T>
+Tween TweenManager::ToValue(Getter<T> get, Setter<T> set, const T& end, double duration, Ref<Object> target) {
+    return Make(ValueTweenDriver<T>(std::move(get), std::move(set), end), duration, target);
 }
 
-Tween TweenManager::To(Getter<glm::vec2> get, Setter<glm::vec2> set, const glm::vec2& end, double duration,
-                       Ref<Object> target) {
-    return Make(ValueTweenDriver<glm::vec2>(std::move(get), std::move(set), end), duration, target);
-}
-
-Tween TweenManager::To(Getter<glm::vec3> get, Setter<glm::vec3> set, const glm::vec3& end, double duration,
-                       Ref<Object> target) {
-    return Make(ValueTweenDriver<glm::vec3>(std::move(get), std::move(set), end), duration, target);
-}
-
-Tween TweenManager::To(Getter<glm::vec4> get, Setter<glm::vec4> set, const glm::vec4& end, double duration,
-                       Ref<Object> target) {
-    return Make(ValueTweenDriver<glm::vec4>(std::move(get), std::move(set), end), duration, target);
-}
-
-Tween TweenManager::To(Getter<glm::quat> get, Setter<glm::quat> set, const glm::quat& end, double duration,
-                       Ref<Object> target) {
-    return Make(ValueTweenDriver<glm::quat>(std::move(get), std::move(set), end), duration, target);
-}
+template Tween TweenManager::ToValue(Getter<float>, Setter<float>, const float&, double, Ref<Object>);
+template Tween TweenManager::ToValue(Getter<glm::vec2>, Setter<glm::vec2>, const glm::vec2&, double, Ref<Object>);
+template Tween TweenManager::ToValue(Getter<glm::vec3>, Setter<glm::vec3>, const glm::vec3&, double, Ref<Object>);
+template Tween TweenManager::ToValue(Getter<glm::vec4>, Setter<glm::vec4>, const glm::vec4&, double, Ref<Object>);
+template Tween TweenManager::ToValue(Getter<glm::quat>, Setter<glm::quat>, const glm::quat&, double, Ref<Object>);
 
 Tween TweenManager::RotateTo(Getter<glm::quat> get, Setter<glm::quat> set, const glm::vec3& endDegrees,
                              double duration, Ref<Object> target) {
@@ -271,16 +335,21 @@ Tween TweenManager::Jump(Getter<glm::vec3> get, Setter<glm::vec3> set, const glm
 }
 
 Sequence TweenManager::CreateSequence(Ref<Object> target) {
-    const std::uint32_t index = Allocate();
-    Node& n = At(index);
-    SequenceData& timeline = n.body.emplace<SequenceData>();
-    if (auto& spare = spareTimelines_->lists; !spare.empty()) {
-        timeline.items = std::move(spare.back());
-        spare.pop_back();
+    Storage& s = *store_;
+    auto& timelines = std::get<kSequence>(s.drivers);
+    const std::uint32_t body = timelines.Acquire().slot;
+    std::vector<SequenceItem>& items = timelines[body].items;
+    if (!s.spareTimelines.empty()) {
+        items = std::move(s.spareTimelines.back());
+        s.spareTimelines.pop_back();
     }
+    // Room for a usual sequence, so that a kept list seldom has to grow.
+    if (items.capacity() < kUsualSequenceItems) items.reserve(kUsualSequenceItems);
+    const std::uint32_t index = Allocate(kSequence, body, &timelines[body]);
+    Node& n = At(index);
     n.ease = Ease::Linear;
     n.target = target;
-    return Sequence(this, index, n.generation);
+    return Sequence(this, index, s.nodes.Generation(index));
 }
 
 // ---- frame step -------------------------------------------------------------------------------
@@ -300,18 +369,43 @@ void TweenManager::Update(double gameTime) {
     Compact();
 }
 
-void TweenManager::Advance(std::uint32_t index) {
-    Node& n = At(index);
-    if (n.state != Node::State::Live || n.parent != kNone) return;
-    if (!TargetsAlive(n)) {
+[[gnu::always_inline]] inline void TweenManager::Advance(std::uint32_t index) {
+    SlotPool<Node>& nodes = store_->nodes;
+    if (!nodes.IsLive(index)) return;
+    Node& n = nodes[index];
+    if (n.parent != kNone) return;
+    if (n.IsSequence() ? !TargetsAlive(n) : HasTarget(n.target) && !n.target) {
         Retire(index);
         return;
     }
-    if (!n.scheduled) {
+    // Nearly every tween, nearly every frame: started, on its clock and short of its end. The same
+    // steps as the full way below, with what cannot apply left out.
+    if (n.started & n.scheduled & !n.paused & !n.pauseAtNextPass & (n.credit == 0) & (n.kind != kSequence))
+        [[likely]] {
+        const double position = std::min(n.position + std::max(0.0, now_ - n.lastTime), n.total);
+        if (n.duration > kEps && position < n.total - kEps) [[likely]] {
+            n.lastTime = now_;
+            n.position = position;
+            const auto cycle = static_cast<std::int64_t>((position + kEps) * n.inverseDuration);
+            const CyclePoint p{cycle, std::clamp(position - static_cast<double>(cycle) * n.duration, 0.0, n.duration),
+                               false};
+            const double raw = n.Progress(p);
+            const double eased = Easing::Evaluate(n.ease, raw);
+            const std::uint32_t generation = nodes.Generation(index);
+            n.busy = true;
+            store_->Apply(n, raw, eased, n.loopType == LoopType::Incremental ? static_cast<double>(cycle) : 0.0);
+            if (n.callbacks != kNone && !RunOnUpdate(n, Root{index, generation})) return;
+            n.busy = false;
+            n.completed = false;
+            if (n.completeRequested) [[unlikely]] Finish(index);
+            return;
+        }
+    }
+    if (!n.scheduled) [[unlikely]] {
         n.scheduled = true;
         n.lastTime = now_;
     }
-    if (n.pauseAtNextPass) {
+    if (n.pauseAtNextPass) [[unlikely]] {
         n.pauseAtNextPass = false;
         n.credit += std::max(0.0, now_ - n.lastTime);
     }
@@ -322,11 +416,12 @@ void TweenManager::Advance(std::uint32_t index) {
     if (n.paused && delta == 0) return;
     n.position = std::min(n.position + delta, n.Total());
 
-    const Root root{index, n.generation};
+    const Root root{index, nodes.Generation(index)};
     n.busy = true;
-    if (!Goto(index, n.position, true, root)) return;
+    if (!(n.IsSequence() ? GotoSequence(index, n.position, true, root) : GotoLeaf(n, index, n.position, true, root)))
+        return;
     n.busy = false;
-    if (n.completeRequested) Finish(index);
+    if (n.completeRequested) [[unlikely]] Finish(index);
 }
 
 // Jumps a top-level node to its end, playing through whatever lies between.
@@ -335,18 +430,18 @@ void TweenManager::Finish(std::uint32_t index) {
     if (n.loops < 0) {
         // Endless: the current cycle becomes the last one.
         const std::int64_t cycle =
-            n.IsSequence() && n.started ? n.Timeline().cycle : n.Locate(n.position).cycle;
-        n.loops = static_cast<int>(std::min<std::int64_t>(cycle + 1, std::numeric_limits<int>::max()));
+            n.IsSequence() && n.started ? store_->Timeline(n).cycle : n.Locate(n.position).cycle;
+        n.SetLoops(static_cast<int>(std::min<std::int64_t>(cycle + 1, std::numeric_limits<int>::max())));
     }
     n.position = n.Total();
-    const Root root{index, n.generation};
+    const Root root{index, store_->nodes.Generation(index)};
     n.busy = true;
     if (Goto(index, n.position, true, root)) n.busy = false;
 }
 
 bool TweenManager::Goto(std::uint32_t index, double position, bool fire, const Root& root) {
-    return At(index).IsSequence() ? GotoSequence(index, position, fire, root)
-                                  : GotoLeaf(index, position, fire, root);
+    Node& n = At(index);
+    return n.IsSequence() ? GotoSequence(index, position, fire, root) : GotoLeaf(n, index, position, fire, root);
 }
 
 // Runs a callback stored in a node. The callback may replace itself, kill anything or make new
@@ -365,28 +460,33 @@ bool TweenManager::Invoke(std::function<void()>& slot, const Root& root) {
     return Alive(root);
 }
 
-bool TweenManager::GotoLeaf(std::uint32_t index, double position, bool fire, const Root& root) {
-    Node& n = At(index);
-    if (!n.started) {
-        n.started = true;
-        std::visit(
-            [](auto& body) {
-                if constexpr (requires { body.Capture(); }) body.Capture();
-            },
-            n.body);
-    }
+// Reads a tween's start values, on its first step.
+[[gnu::noinline]] void TweenManager::Start(Node& n) {
+    n.started = true;
+    store_->WithBody(n, [](auto& body) {
+        if constexpr (requires { body.Capture(); }) body.Capture();
+    });
+}
+
+[[gnu::noinline]] bool TweenManager::RunOnUpdate(Node& n, const Root& root) {
+    std::function<void()>& onUpdate = store_->callbacks[n.callbacks].onUpdate;
+    return !onUpdate || Invoke(onUpdate, root);
+}
+
+// The step every running tween takes each frame: kept in line in Advance, with what few tweens
+// need (the first step, callbacks, the end) out of line.
+[[gnu::always_inline]] inline bool TweenManager::GotoLeaf(Node& n, std::uint32_t index, double position, bool fire,
+                                                           const Root& root) {
+    if (!n.started) [[unlikely]]
+        Start(n);
     n.position = position;
     const CyclePoint p = n.Locate(position);
     const double raw = n.Progress(p);
     const double eased = Easing::Evaluate(n.ease, raw);
     const double cycle = n.loopType == LoopType::Incremental ? static_cast<double>(p.cycle) : 0.0;
-    std::visit(
-        [&](auto& body) {
-            if constexpr (requires { body.Apply(raw, eased, cycle); }) body.Apply(raw, eased, cycle);
-        },
-        n.body);
-    if (fire && n.onUpdate && !Invoke(n.onUpdate, root)) return false;
-    if (!p.done) {
+    store_->Apply(n, raw, eased, cycle);
+    if (fire && n.callbacks != kNone && !RunOnUpdate(n, root)) return false;
+    if (!p.done) [[likely]] {
         n.completed = false;
         return true;
     }
@@ -401,13 +501,16 @@ bool TweenManager::Complete(std::uint32_t index, bool fire, const Root& root) {
     n.completed = true;
     const bool topLevel = n.parent == kNone;
     if (topLevel) Retire(index);
-    if (fire && n.onComplete) Invoke(n.onComplete, root);
+    if (fire && n.callbacks != kNone) {
+        std::function<void()>& onComplete = store_->callbacks[n.callbacks].onComplete;
+        if (onComplete) Invoke(onComplete, root);
+    }
     return !topLevel && Alive(root);
 }
 
 bool TweenManager::GotoSequence(std::uint32_t index, double position, bool fire, const Root& root) {
     Node& s = At(index);
-    SequenceData& t = s.Timeline();
+    SequenceData& t = store_->Timeline(s);
     s.started = true;
     s.position = position;
     const CyclePoint p = s.Locate(position);
@@ -424,7 +527,10 @@ bool TweenManager::GotoSequence(std::uint32_t index, double position, bool fire,
     }
     const double head = std::clamp(s.duration * Easing::Evaluate(s.ease, s.Progress(p)), 0.0, s.duration);
     if (!MoveHead(index, head, fire, root)) return false;
-    if (fire && s.onUpdate && !Invoke(s.onUpdate, root)) return false;
+    if (fire && s.callbacks != kNone) {
+        std::function<void()>& onUpdate = store_->callbacks[s.callbacks].onUpdate;
+        if (onUpdate && !Invoke(onUpdate, root)) return false;
+    }
     if (!p.done) {
         s.completed = false;
         return true;
@@ -436,7 +542,7 @@ bool TweenManager::GotoSequence(std::uint32_t index, double position, bool fire,
 // running the callbacks it crosses. Going forwards, items run in start order, so an earlier child is
 // left at its end before a later one reads its start values; going backwards, in reverse.
 bool TweenManager::MoveHead(std::uint32_t index, double to, bool fire, const Root& root) {
-    SequenceData& t = At(index).Timeline();
+    SequenceData& t = store_->Timeline(At(index));
     const double from = t.head;
     auto local = [](const SequenceItem& item, double head) {
         const double l = head - item.start;
@@ -509,9 +615,9 @@ void TweenManager::Kill(const TweenHandle& h, bool complete) {
 void TweenManager::KillAll(bool complete) {
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Node& n = At(active_[i]);
-        if (n.state == Node::State::Live && n.parent == kNone)
-            Kill(TweenHandle(this, active_[i], n.generation), complete);
+        const std::uint32_t index = active_[i];
+        if (store_->nodes.IsLive(index) && At(index).parent == kNone)
+            Kill(TweenHandle(this, index, store_->nodes.Generation(index)), complete);
     }
 }
 
@@ -519,9 +625,11 @@ int TweenManager::KillTweensOf(const Object& target, bool complete) {
     int killed = 0;
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Node& n = At(active_[i]);
-        if (n.state != Node::State::Live || n.parent != kNone || !n.target.SameAs(&target)) continue;
-        Kill(TweenHandle(this, active_[i], n.generation), complete);
+        const std::uint32_t index = active_[i];
+        if (!store_->nodes.IsLive(index)) continue;
+        const Node& n = At(index);
+        if (n.parent != kNone || !n.target.SameAs(&target)) continue;
+        Kill(TweenHandle(this, index, store_->nodes.Generation(index)), complete);
         ++killed;
     }
     return killed;
@@ -529,8 +637,7 @@ int TweenManager::KillTweensOf(const Object& target, bool complete) {
 
 std::size_t TweenManager::ActiveCount() const {
     return static_cast<std::size_t>(std::count_if(active_.begin(), active_.end(), [this](std::uint32_t i) {
-        const Node& n = At(i);
-        return n.state == Node::State::Live && n.parent == kNone;
+        return store_->nodes.IsLive(i) && At(i).parent == kNone;
     }));
 }
 
@@ -541,16 +648,16 @@ void TweenManager::SetEase(const TweenHandle& h, Ease ease) {
 void TweenManager::SetLoops(const TweenHandle& h, int count, LoopType type) {
     Node* n = Find(h);
     if (!n || n->parent != kNone) return;
-    n->loops = count < 0 ? -1 : std::max(count, 1);
+    n->SetLoops(count < 0 ? -1 : std::max(count, 1));
     n->loopType = type;
 }
 
 void TweenManager::SetOnUpdate(const TweenHandle& h, std::function<void()> callback) {
-    if (Node* n = Find(h)) n->onUpdate = std::move(callback);
+    if (Node* n = Find(h)) store_->CallbacksOf(*n).onUpdate = std::move(callback);
 }
 
 void TweenManager::SetOnComplete(const TweenHandle& h, std::function<void()> callback) {
-    if (Node* n = Find(h)) n->onComplete = std::move(callback);
+    if (Node* n = Find(h)) store_->CallbacksOf(*n).onComplete = std::move(callback);
 }
 
 void TweenManager::SetTarget(const TweenHandle& h, Ref<Object> target) {
@@ -585,8 +692,8 @@ void TweenManager::AddChild(const Sequence& s, Placement placement, double time,
     if (!seq || !c || seq->started || !seq->IsSequence() || c->IsSequence() || c->parent != kNone ||
         c->started)
         return;
-    SequenceData& t = seq->Timeline();
-    if (c->loops < 0) c->loops = 1;
+    SequenceData& t = store_->Timeline(*seq);
+    if (c->loops < 0) c->SetLoops(1);
     const double start = placement == Placement::Append ? seq->duration
                          : placement == Placement::Join ? t.joinTime
                                                         : std::max(time, 0.0);
@@ -606,7 +713,7 @@ void TweenManager::AddChild(const Sequence& s, Placement placement, double time,
 void TweenManager::AddInterval(const Sequence& s, double seconds) {
     Node* seq = Find(s);
     if (!seq || seq->started || !seq->IsSequence()) return;
-    seq->Timeline().joinTime = seq->duration;
+    store_->Timeline(*seq).joinTime = seq->duration;
     seq->SetDuration(seq->duration + std::max(seconds, 0.0));
 }
 
@@ -614,7 +721,7 @@ void TweenManager::AddCallback(const Sequence& s, Placement placement, double ti
                                std::function<void()> callback) {
     Node* seq = Find(s);
     if (!seq || seq->started || !seq->IsSequence()) return;
-    SequenceData& t = seq->Timeline();
+    SequenceData& t = store_->Timeline(*seq);
     const double start = placement == Placement::Append ? seq->duration : std::max(time, 0.0);
     SequenceItem item;
     item.start = start;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -22,6 +24,11 @@ namespace bw {
 
 class Clock;
 
+// The values TweenManager::To moves.
+template <class T>
+concept TweenValue = std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
+                     std::is_same_v<T, glm::vec4> || std::is_same_v<T, glm::quat>;
+
 // Owns every tween and sequence and advances them once per frame, after delayed calls and
 // routines; their update and completion callbacks run inside Update.
 //
@@ -36,7 +43,10 @@ class Clock;
 // tween step of a frame (LateUpdate, end of frame).
 //
 // Storage is pooled: finished tweens free their slot at the end of an Update and the slot is
-// reused, so a steady set of running tweens costs no allocation per frame.
+// reused, so a steady set of running tweens costs no allocation per frame. What every step reads
+// of a tween (its clock, ease, loops and target) is kept in a small record of its own; its driver
+// sits in a store of drivers of its kind, and its callbacks, which few tweens have, elsewhere, so
+// that a frame of many tweens reads little memory.
 class TweenManager {
 public:
     template <class T>
@@ -52,19 +62,16 @@ public:
     // Advances every playing tween to `gameTime`. Calls from inside a tween callback are ignored.
     void Update(double gameTime);
 
-    // Tweens of a value through its getter and setter. `target`, when given, is the object the
-    // value belongs to: once it is destroyed the tween dies without writing or calling back.
-    Tween To(Getter<float> get, Setter<float> set, float end, double duration, Ref<Object> target = {});
-    Tween To(Getter<glm::vec2> get, Setter<glm::vec2> set, const glm::vec2& end, double duration,
-             Ref<Object> target = {});
-    Tween To(Getter<glm::vec3> get, Setter<glm::vec3> set, const glm::vec3& end, double duration,
-             Ref<Object> target = {});
-    // Also colours, as four floats.
-    Tween To(Getter<glm::vec4> get, Setter<glm::vec4> set, const glm::vec4& end, double duration,
-             Ref<Object> target = {});
-    // Rotation along the shorter arc.
-    Tween To(Getter<glm::quat> get, Setter<glm::quat> set, const glm::quat& end, double duration,
-             Ref<Object> target = {});
+    // Tweens of a value through its getter and setter: a float, a vector (also a colour, as four
+    // floats) or a rotation (along the shorter arc); the getter's type is the value's. `target`,
+    // when given, is the object the value belongs to: once it is destroyed the tween dies without
+    // writing or calling back.
+    template <class Get, class Set, class T = std::remove_cvref_t<std::invoke_result_t<Get&>>>
+        requires TweenValue<T>
+    Tween To(Get&& get, Set&& set, const std::type_identity_t<T>& end, double duration, Ref<Object> target = {}) {
+        return ToValue<T>(Getter<T>(std::forward<Get>(get)), Setter<T>(std::forward<Set>(set)), end, duration,
+                          target);
+    }
     // Rotation to Euler angles in degrees, each axis the short way from the angles at the start.
     Tween RotateTo(Getter<glm::quat> get, Setter<glm::quat> set, const glm::vec3& endDegrees, double duration,
                    Ref<Object> target = {});
@@ -85,14 +92,16 @@ public:
     // Tweens and sequences alive, not counting the children of sequences.
     std::size_t ActiveCount() const;
     // Slots allocated so far, used or free.
-    std::size_t PoolSize() const { return size_; }
+    std::size_t PoolSize() const;
 
 private:
     friend class TweenHandle;
-    friend class Tween;
+    template <class Self>
+    friend class TweenSettings;
     friend class Sequence;
 
     struct Node;
+    struct Storage;
     struct Root {
         std::uint32_t index;
         std::uint32_t generation;
@@ -100,12 +109,12 @@ private:
     enum class Placement : std::uint8_t { Append, Join, Insert };
 
     static constexpr std::uint32_t kNone = 0xffffffffu;
-    static constexpr std::uint32_t kChunkBits = 8;
-    static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
 
+    template <class T>
+    Tween ToValue(Getter<T> get, Setter<T> set, const T& end, double duration, Ref<Object> target);
     Node& At(std::uint32_t index) const;
     Node* Find(const TweenHandle& handle) const;
-    std::uint32_t Allocate();
+    std::uint32_t Allocate(std::uint8_t kind, std::uint32_t body, void* driver);
     template <class Driver>
     Tween Make(Driver&& driver, double duration, Ref<Object> target);
     void Retire(std::uint32_t index);
@@ -117,7 +126,9 @@ private:
     void Advance(std::uint32_t index);
     void Finish(std::uint32_t index);
     bool Goto(std::uint32_t index, double position, bool fire, const Root& root);
-    bool GotoLeaf(std::uint32_t index, double position, bool fire, const Root& root);
+    bool GotoLeaf(Node& node, std::uint32_t index, double position, bool fire, const Root& root);
+    void Start(Node& node);
+    bool RunOnUpdate(Node& node, const Root& root);
     bool GotoSequence(std::uint32_t index, double position, bool fire, const Root& root);
     bool MoveHead(std::uint32_t index, double to, bool fire, const Root& root);
     bool Complete(std::uint32_t index, bool fire, const Root& root);
@@ -139,14 +150,9 @@ private:
     void AddInterval(const Sequence& s, double seconds);
     void AddCallback(const Sequence& s, Placement placement, double time, std::function<void()> callback);
 
-    // Timelines of finished sequences, emptied, for new sequences to take over.
-    struct SpareTimelines;
-    std::unique_ptr<SpareTimelines> spareTimelines_;
-
+    // The nodes, their drivers (a store per kind), callbacks and timelines.
+    std::unique_ptr<Storage> store_;
     const Clock* clock_;
-    std::vector<std::unique_ptr<Node[]>> chunks_;
-    std::uint32_t size_ = 0;
-    std::vector<std::uint32_t> free_;
     // Top-level tweens and sequences in creation order; dead entries go at the end of Update.
     std::vector<std::uint32_t> active_;
     bool dirty_ = false;

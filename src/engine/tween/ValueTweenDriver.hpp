@@ -17,6 +17,7 @@ public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;
 
+    ValueTweenDriver() = default;
     ValueTweenDriver(Getter get, Setter set, const T& end)
         : get_(std::move(get)), set_(std::move(set)), end_(end), from_(end) {}
 
@@ -59,8 +60,8 @@ private:
 
     Getter get_;
     Setter set_;
-    T end_;
-    T from_;
+    T end_{};
+    T from_{};
 };
 
 }  // namespace bw
