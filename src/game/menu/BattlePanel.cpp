@@ -93,12 +93,12 @@ void BattlePanel::UpdateBottomAttentionIcon() {
     // Anything waiting lights both marks; the ad quest counts while in progress too, since each
     // video it asks for is something to do.
     bool shown = DailyRewards::CanBattleFreeDailyAds5CrystalsChest() ||
-                 DailyRewards::GetStatusZombieKilledQuest() == "active";
+                 DailyRewards::ZombieKilledQuestStatus() == QuestStatus::Active;
     if (!shown) {
-        const std::string ads = DailyRewards::GetStatusWatch5AdsChestQuest();
-        shown = ads == "inProgress" || ads == "active";
+        const QuestStatus ads = DailyRewards::Watch5AdsChestQuestStatus();
+        shown = ads == QuestStatus::InProgress || ads == QuestStatus::Active;
     }
-    for (int id = 0; id <= 4 && !shown; ++id) shown = DailyRewards::GetStatusDailyQuestById(id) == "active";
+    for (int id = 0; id <= 4 && !shown; ++id) shown = DailyRewards::DailyQuestStatusById(id) == ChestStatus::Active;
     if (GameObject* o = bottomMenuBattleAttentionIcon.Get()) o->SetActive(shown);
     if (GameObject* o = dailyRewardsAttentionIcon.Get()) o->SetActive(shown);
 }

@@ -52,22 +52,22 @@ void PopUpDailyRewards::SetupQuests() {
             card->SetCompleted(false);
     }
     if (DailyRewardItem* card = questKillZombies.Get()) {
-        const std::string status = DailyRewards::GetStatusZombieKilledQuest();
-        if (status == "completed")
+        const QuestStatus status = DailyRewards::ZombieKilledQuestStatus();
+        if (status == QuestStatus::Completed)
             card->SetCompleted(false);
-        else if (status == "inProgress")
+        else if (status == QuestStatus::InProgress)
             card->SetInProgress(kKillTarget, DailyRewards::zombiesKilled);
         else
             card->SetActive(kKillTarget, DailyRewards::zombiesKilled);
     }
     if (DailyRewardItem* card = questAdsChest.Get()) {
-        const std::string status = DailyRewards::GetStatusWatch5AdsChestQuest();
-        if (status == "completed") {
+        const QuestStatus status = DailyRewards::Watch5AdsChestQuestStatus();
+        if (status == QuestStatus::Completed) {
             card->SetCompleted(false);
         } else {
             card->SetActive(kAdsTarget, DailyRewards::watch5AdsAdsWatched);
             // In progress the card pulses and counts, but offers no claim plate: a tap plays a video.
-            if (status == "inProgress") {
+            if (status == QuestStatus::InProgress) {
                 if (GameObject* plate = card->plateGetIt.Get()) plate->SetActive(false);
                 if (GameObject* plate = card->plateQuestOrFree.Get()) plate->SetActive(true);
             }
@@ -76,10 +76,10 @@ void PopUpDailyRewards::SetupQuests() {
     for (int id = 0; id < static_cast<int>(questDays.size()) && id < 5; ++id) {
         DailyRewardItem* card = questDays[static_cast<std::size_t>(id)].Get();
         if (card == nullptr) continue;
-        const std::string status = DailyRewards::GetStatusDailyQuestById(id);
-        if (status == "finished")
+        const ChestStatus status = DailyRewards::DailyQuestStatusById(id);
+        if (status == ChestStatus::Finished)
             card->SetCompleted(false);
-        else if (status == "active")
+        else if (status == ChestStatus::Active)
             card->SetActive(0, 0);
         else
             card->SetDisabled();
@@ -127,14 +127,14 @@ void PopUpDailyRewards::QuestAdsCrystalsClick() {
 }
 
 void PopUpDailyRewards::QuestKill100ZombiesClick() {
-    const std::string status = DailyRewards::GetStatusZombieKilledQuest();
-    if (status == "active") {
+    const QuestStatus status = DailyRewards::ZombieKilledQuestStatus();
+    if (status == QuestStatus::Active) {
         DailyRewardItem* card = questKillZombies.Get();
         Drop("coins", card);
         if (card != nullptr) card->SetCompleted(true);
         DailyRewards::FinishQuestZombiesKilled100();  // pays its coins
         Reward(0);
-    } else if (status == "inProgress") {
+    } else if (status == QuestStatus::InProgress) {
         Message("Kill 100 Zombies To Get Reward");
     } else {
         Message("Will Be Available Tomorrow");
@@ -142,11 +142,11 @@ void PopUpDailyRewards::QuestKill100ZombiesClick() {
 }
 
 void PopUpDailyRewards::QuestWatch5AdsClick() {
-    const std::string status = DailyRewards::GetStatusWatch5AdsChestQuest();
-    if (status == "active") {
+    const QuestStatus status = DailyRewards::Watch5AdsChestQuestStatus();
+    if (status == QuestStatus::Active) {
         if (DailyRewardItem* card = questAdsChest.Get()) card->SetCompleted(true);
         DailyRewards::FinishQuestWatch5AdsQuest();
-    } else if (status == "inProgress") {
+    } else if (status == QuestStatus::InProgress) {
         ShowQuestVideo(kWatch5AdsQuest);
     } else {
         Message("Will Be Available Tomorrow");
@@ -155,10 +155,10 @@ void PopUpDailyRewards::QuestWatch5AdsClick() {
 
 void PopUpDailyRewards::QuestDailyQuestClickById(int id) {
     if (id < 0 || id >= static_cast<int>(kChestRewards.size())) return;
-    const std::string status = DailyRewards::GetStatusDailyQuestById(id);
-    if (status == "finished") {
+    const ChestStatus status = DailyRewards::DailyQuestStatusById(id);
+    if (status == ChestStatus::Finished) {
         Message("Quest Completed");
-    } else if (status == "active") {
+    } else if (status == ChestStatus::Active) {
         DailyRewardItem* card =
             id < static_cast<int>(questDays.size()) ? questDays[static_cast<std::size_t>(id)].Get() : nullptr;
         DailyRewards::CompleteDailyQuestById(id);
@@ -218,7 +218,7 @@ void PopUpDailyRewards::QuestAdsCrystalsAdsWatched() {
 }
 
 void PopUpDailyRewards::QuestWatch5AdsAdsWatched() {
-    if (DailyRewards::GetStatusWatch5AdsChestQuest() != "inProgress") return;
+    if (DailyRewards::Watch5AdsChestQuestStatus() != QuestStatus::InProgress) return;
     DailyRewards::Watch5AdsChestTriggerPlus();
     SetupQuests();
 }

@@ -175,9 +175,13 @@ void DailyRewards::FinishBattleFreeDailyAds5Crystals() {
 }
 
 std::string DailyRewards::GetStatusZombieKilledQuest() {
+    return std::string(kQuestStatusNames.Name(ZombieKilledQuestStatus()));
+}
+
+QuestStatus DailyRewards::ZombieKilledQuestStatus() {
     EnsureLoaded();
-    if (ClaimedToday(zombie100killedOpened)) return "completed";
-    return zombiesKilled < zombiesNeedToKill ? "inProgress" : "active";
+    if (ClaimedToday(zombie100killedOpened)) return QuestStatus::Completed;
+    return zombiesKilled < zombiesNeedToKill ? QuestStatus::InProgress : QuestStatus::Active;
 }
 
 std::int32_t DailyRewards::GetZombies100KilledQuestKilledValue() {
@@ -201,13 +205,17 @@ void DailyRewards::ZombieKilledQuestTriggerPlus() {
 }
 
 void DailyRewards::MonsterKilled() {
-    if (GetStatusZombieKilledQuest() == "inProgress") ZombieKilledQuestTriggerPlus();
+    if (ZombieKilledQuestStatus() == QuestStatus::InProgress) ZombieKilledQuestTriggerPlus();
 }
 
 std::string DailyRewards::GetStatusWatch5AdsChestQuest() {
+    return std::string(kQuestStatusNames.Name(Watch5AdsChestQuestStatus()));
+}
+
+QuestStatus DailyRewards::Watch5AdsChestQuestStatus() {
     EnsureLoaded();
-    if (ClaimedToday(watch5AdsChestOpened)) return "completed";
-    return watch5AdsAdsWatched < watch5AdsAdsWatchToFinish ? "inProgress" : "active";
+    if (ClaimedToday(watch5AdsChestOpened)) return QuestStatus::Completed;
+    return watch5AdsAdsWatched < watch5AdsAdsWatchToFinish ? QuestStatus::InProgress : QuestStatus::Active;
 }
 
 std::int32_t DailyRewards::GetWatch5AdsChestValue() {
@@ -230,6 +238,10 @@ void DailyRewards::Watch5AdsChestTriggerPlus() {
 }
 
 std::string DailyRewards::GetStatusDailyQuestById(int id) {
+    return std::string(kChestStatusNames.Name(DailyQuestStatusById(id)));
+}
+
+ChestStatus DailyRewards::DailyQuestStatusById(int id) {
     EnsureLoaded();
     const auto today = floor<days>(LocalClock::Now());
     const auto opened = floor<days>(daily5DaysChestOpened);
@@ -241,11 +253,11 @@ std::string DailyRewards::GetStatusDailyQuestById(int id) {
         Store();
     }
     const std::int32_t last = daily5DaysChestLasNumChestOpened;
-    if (sinceClaim <= 0) return id <= last ? "finished" : "locked";
-    if (sinceClaim >= 2) return id == 0 ? "active" : "locked";
+    if (sinceClaim <= 0) return id <= last ? ChestStatus::Finished : ChestStatus::Locked;
+    if (sinceClaim >= 2) return id == 0 ? ChestStatus::Active : ChestStatus::Locked;
     const std::int32_t next = last + 1;
-    if (id == next) return "active";
-    return id < next ? "finished" : "locked";
+    if (id == next) return ChestStatus::Active;
+    return id < next ? ChestStatus::Finished : ChestStatus::Locked;
 }
 
 std::int32_t DailyRewards::GetStatusDailyQuestLastCompletedId() {

@@ -4,9 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "engine/util/EnumNames.hpp"
 #include "platform/LocalClock.hpp"
 
 namespace bw {
+
+// The state of a daily quest and of a chest of the chain. Code compares these; the names are what
+// the record's readers (the popup's tests, traces) see through the GetStatus operations.
+enum class QuestStatus { InProgress, Active, Completed };
+inline constexpr EnumNames<QuestStatus, 3> kQuestStatusNames{{"inProgress", "active", "completed"}};
+enum class ChestStatus { Finished, Active, Locked };
+inline constexpr EnumNames<ChestStatus, 3> kChestStatusNames{{"finished", "active", "locked"}};
 
 // The player's daily quests and free chests: claim times, counters and the rules that turn them
 // into a status for each. Everything is static and lives for the process.
@@ -51,6 +59,7 @@ public:
 
     // "inProgress", "active" or "completed".
     static std::string GetStatusZombieKilledQuest();
+    static QuestStatus ZombieKilledQuestStatus();
     static std::int32_t GetZombies100KilledQuestKilledValue();
     // Claims the kill quest: its counter restarts and the player gets 20 coins.
     static void FinishQuestZombiesKilled100();
@@ -59,6 +68,7 @@ public:
     static void MonsterKilled();
 
     static std::string GetStatusWatch5AdsChestQuest();
+    static QuestStatus Watch5AdsChestQuestStatus();
     static std::int32_t GetWatch5AdsChestValue();
     static void FinishQuestWatch5AdsQuest();
     static void Watch5AdsChestTriggerPlus();
@@ -66,6 +76,7 @@ public:
     // Chain chest `id` (0 to 4): "finished", "active" or "locked". A missed day restarts the chain,
     // and the restart is stored.
     static std::string GetStatusDailyQuestById(int id);
+    static ChestStatus DailyQuestStatusById(int id);
     static std::int32_t GetStatusDailyQuestLastCompletedId();
     static void CompleteDailyQuestById(int id);
 
