@@ -21,6 +21,7 @@
 #include "engine/log/DebugLog.hpp"
 #include "engine/navigation/NavMeshGeometry.hpp"
 #include "engine/object/NavigationSettings.hpp"
+#include "engine/util/ScopeExit.hpp"
 
 namespace bw {
 
@@ -366,10 +367,7 @@ bool NavMeshWorld::Impl::Make(const NavMeshGeometry& geometry, const Settings& s
     } else if (!geometry.Empty()) {
         RecastLog ctx;
         m.built = built;
-        struct Reset {
-            TileLayers*& out;
-            ~Reset() { out = nullptr; }
-        } reset{m.built};
+        ScopeExit reset([&m] { m.built = nullptr; });
         for (int tz = 0; tz < tilesZ; ++tz)
             for (int tx = 0; tx < tilesX; ++tx)
                 if (!m.RasterizeTile(ctx, geometry, cfg, tx, tz)) return fail("could not voxelize a tile");
