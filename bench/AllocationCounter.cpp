@@ -8,8 +8,12 @@ std::size_t g_allocations = 0;
 }
 
 namespace bw::bench {
-std::size_t Allocations() { return g_allocations; }
-void CountAllocation() { ++g_allocations; }
+std::size_t Allocations() {
+    return g_allocations;
+}
+void CountAllocation() {
+    ++g_allocations;
+}
 }  // namespace bw::bench
 
 // Counting replacement of the global allocator. Out of line so that the compiler does not pair
@@ -19,5 +23,9 @@ void CountAllocation() { ++g_allocations; }
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}

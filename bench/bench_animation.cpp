@@ -19,7 +19,6 @@
 
 namespace {
 
-
 // Takes the footstep events and turns the walk on and off now and then, so that transitions run.
 class Walker : public bw::Behaviour {
 public:

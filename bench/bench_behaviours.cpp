@@ -11,7 +11,6 @@
 
 namespace {
 
-
 class Mover : public bw::Behaviour {
 public:
     float phase = 0;
@@ -40,7 +39,8 @@ void BM_FrameWithBehaviours(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        static_cast<double>(allocations) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_FrameWithBehaviours)->Arg(1000);
 

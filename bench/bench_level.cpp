@@ -237,9 +237,9 @@ BENCHMARK_CAPTURE(BM_LevelLoad, objects_level, std::string("objects_level"))->Un
 const bool kCampaignLoadsRegistered = [] {
     for (int level = 1; level <= 18; ++level) {
         const std::string scene = fmt::format("c{}", level);
-        benchmark::RegisterBenchmark(("BM_LevelLoad/" + scene).c_str(),
-                                     [scene](benchmark::State& state) { BM_LevelLoad(state, scene); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_LevelLoad/" + scene).c_str(), [scene](benchmark::State& state) {
+            BM_LevelLoad(state, scene);
+        })->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 void AddBox(bw::Engine& engine, const glm::vec3& center, const glm::vec3& size) {
     bw::GameObject& object = engine.CreateGameObject("Box");
     object.GetTransform().SetPosition(center);

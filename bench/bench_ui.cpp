@@ -20,7 +20,6 @@
 
 namespace {
 
-
 // `count` buttons with labels in panels of ten, plus a joystick; returns the last button's centre.
 glm::vec2 BuildHud(bw::Engine& engine, int count) {
     bw::GameObject& root = engine.CreateGameObject("Canvas");
@@ -76,7 +75,8 @@ void Measure(benchmark::State& state, bw::Engine& engine, F&& feed) {
         allocations += bw::bench::Allocations() - before;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        static_cast<double>(allocations) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 // Every frame a press or a release on the top-most button: a hit test through the whole canvas.
@@ -114,7 +114,8 @@ void BM_DrawingOrder(benchmark::State& state) {
         allocations += bw::bench::Allocations() - before;
     }
     state.counters["allocs_per_call"] =
-        static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        static_cast<double>(allocations) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_DrawingOrder)->Arg(400);
 

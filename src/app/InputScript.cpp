@@ -105,7 +105,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& label
             expectCount(2, 3, "waitfor TYPE [TIMEOUT]");
             c.kind = Kind::WaitFor;
             c.name = words[1];
-            if (!ComponentRegistry::Global().Contains(c.name)) throw fail("unknown component type \"" + c.name + "\"");
+            if (!ComponentRegistry::Global().Contains(c.name))
+                throw fail("unknown component type \"" + c.name + "\"");
             c.seconds = words.size() == 3 ? duration(2, "TIMEOUT") : kDefaultWaitForTimeout;
         } else {
             throw fail("unknown command \"" + verb + "\" (wait, stick, goto, tap, key, waitfor)");

@@ -17,7 +17,7 @@ public:
     struct Command {
         Kind kind;
         int line;
-        std::string text;  // the line as written, for messages and traces
+        std::string text;    // the line as written, for messages and traces
         double seconds = 0;  // wait, stick, key: duration; goto, waitfor: timeout
         float x = 0, y = 0;  // stick: H V; goto: X Z
         std::string name;    // tap: object path; key: key name; waitfor: component type

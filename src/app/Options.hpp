@@ -25,8 +25,8 @@ struct Options {
     int windowHeight = 960;
     bool windowSizeGiven = false;  // --window: otherwise the remembered size is used
     bool fullscreen = false;       // windowed: start in full screen
-    std::string ads;    // finish | close | unready | interactive; empty: by the kind of run
-    std::string store;  // buy | cancel | fail | interactive; empty: by the kind of run
+    std::string ads;               // finish | close | unready | interactive; empty: by the kind of run
+    std::string store;             // buy | cancel | fail | interactive; empty: by the kind of run
     std::string remoteSettingsPath;
     std::string dataDir;       // empty: the usual per-user folder
     bool debug = false;        // Config::debugMode for the run

@@ -1,8 +1,8 @@
 #include "game/GameComponents.hpp"
 
 #include "game/actors/ActorComponents.hpp"
-#include "game/audio/MusicDirector.hpp"
 #include "game/actors/PickupAndGateComponents.hpp"
+#include "game/audio/MusicDirector.hpp"
 #include "game/guards/CameraPoint.hpp"
 #include "game/guards/EnemyControl.hpp"
 #include "game/guards/GuardComponents.hpp"

@@ -84,7 +84,9 @@ public:
     void Update() override {
         const Input& in = Input::Of(GetGameObject().GetEngine());
         const glm::vec3 d(in.GetAxisRaw("Horizontal"), 0, in.GetAxisRaw("Vertical"));
-        if (glm::length(d) > 0.05f) GetTransform().SetPosition(GetTransform().Position() + glm::normalize(d) * 5.0f * static_cast<float>(DeltaTime()));
+        if (glm::length(d) > 0.05f)
+            GetTransform().SetPosition(GetTransform().Position() +
+                                       glm::normalize(d) * 5.0f * static_cast<float>(DeltaTime()));
     }
 };
 
@@ -166,9 +168,10 @@ TEST_F(ScriptPlayerTest, CommandsThatCannotBeCarriedOutStopTheScript) {
         const char* script;
         const char* message;
     };
-    for (const Case c : {Case{"tap Nowhere/Button\n", "s.txt:1: no active object at \"Nowhere/Button\""},
-                         Case{"wait 0.1\nwaitfor Button 0.5\n", "s.txt:2: no active Button appeared within 0.5 s"},
-                         Case{"goto 1 1 2\n", "s.txt:1: there is no active object tagged \"Player\""}}) {
+    for (const Case c :
+         {Case{"tap Nowhere/Button\n", "s.txt:1: no active object at \"Nowhere/Button\""},
+          Case{"wait 0.1\nwaitfor Button 0.5\n", "s.txt:2: no active Button appeared within 0.5 s"},
+          Case{"goto 1 1 2\n", "s.txt:1: there is no active object tagged \"Player\""}}) {
         Engine fresh;
         ManualClock freshClock;
         ScriptPlayer p(fresh, InputScript::Parse(c.script, "s.txt"));

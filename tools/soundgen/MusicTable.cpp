@@ -7,22 +7,22 @@ namespace bw::soundgen {
 
 namespace {
 
-constexpr double kBeat = 0.5;          // 120 beats a minute
-constexpr double kLoop = 32 * kBeat;   // eight bars of four
-constexpr double kTail = 2.0;          // the longest ring past the loop's end
+constexpr double kBeat = 0.5;         // 120 beats a minute
+constexpr double kLoop = 32 * kBeat;  // eight bars of four
+constexpr double kTail = 2.0;         // the longest ring past the loop's end
 
 double Hz(int midi) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
 // MIDI note numbers.
-constexpr int A2 = 45, C3 = 48, D3 = 50, E3 = 52, F3 = 53, G3 = 55, A3 = 57, B3 = 59, C4 = 60,
-              D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71, C5 = 72, D5 = 74, E5 = 76,
-              G5 = 79, Gs3 = 56, Gs4 = 68, Ds4 = 63;
+constexpr int A2 = 45, C3 = 48, D3 = 50, E3 = 52, F3 = 53, G3 = 55, A3 = 57, B3 = 59, C4 = 60, D4 = 62,
+              E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71, C5 = 72, D5 = 74, E5 = 76, G5 = 79, Gs3 = 56,
+              Gs4 = 68, Ds4 = 63;
 
 struct Chord {
-    int root;        // bass note
-    int tones[3];    // pad notes
+    int root;      // bass note
+    int tones[3];  // pad notes
 };
 
 // A soft plucked note: a triangle with a touch of sine an octave up.
@@ -48,12 +48,30 @@ void Pluck(Synth& s, double at, int note, double volume, double decay = 0.18) {
 // A bell for melodies: sine partials that die away.
 void Bell(Synth& s, double at, int note, double volume) {
     const double f = Hz(note);
-    s.Add(Tone{.start = at, .length = 1.4, .from = f, .wave = Wave::Sine, .volume = volume, .attack = 0.002,
-               .decay = 0.35, .release = 0.1});
-    s.Add(Tone{.start = at, .length = 0.8, .from = f * 2.0, .wave = Wave::Sine, .volume = volume * 0.3,
-               .attack = 0.002, .decay = 0.15, .release = 0.05});
-    s.Add(Tone{.start = at, .length = 0.4, .from = f * 3.01, .wave = Wave::Sine, .volume = volume * 0.12,
-               .attack = 0.001, .decay = 0.06, .release = 0.03});
+    s.Add(Tone{.start = at,
+               .length = 1.4,
+               .from = f,
+               .wave = Wave::Sine,
+               .volume = volume,
+               .attack = 0.002,
+               .decay = 0.35,
+               .release = 0.1});
+    s.Add(Tone{.start = at,
+               .length = 0.8,
+               .from = f * 2.0,
+               .wave = Wave::Sine,
+               .volume = volume * 0.3,
+               .attack = 0.002,
+               .decay = 0.15,
+               .release = 0.05});
+    s.Add(Tone{.start = at,
+               .length = 0.4,
+               .from = f * 3.01,
+               .wave = Wave::Sine,
+               .volume = volume * 0.12,
+               .attack = 0.001,
+               .decay = 0.06,
+               .release = 0.03});
 }
 
 // A slow swelling chord that holds for `length` and fades on past it.
@@ -80,14 +98,20 @@ void Pad(Synth& s, double at, double length, const int (&tones)[3], double volum
 }
 
 void Brush(Synth& s, double at, double volume) {
-    s.Add(Noise{.start = at, .length = 0.12, .volume = volume, .attack = 0.003, .decay = 0.035, .lowFrom = 9000,
+    s.Add(Noise{.start = at,
+                .length = 0.12,
+                .volume = volume,
+                .attack = 0.003,
+                .decay = 0.035,
+                .lowFrom = 9000,
                 .highPass = 3500});
 }
 
 // The calm tune of a level: a creeping pizzicato bass, a soft pad and a sparse bell line in A minor.
 Synth LevelLoop(std::uint32_t seed) {
     Synth s(kLoop + kTail, seed);
-    const Chord chords[4] = {{A2, {A3, C4, E4}}, {F3 - 12, {F3, A3, C4}}, {D3, {D4, F4, A3}}, {E3 - 12, {Gs3, B3, E4}}};
+    const Chord chords[4] = {
+        {A2, {A3, C4, E4}}, {F3 - 12, {F3, A3, C4}}, {D3, {D4, F4, A3}}, {E3 - 12, {Gs3, B3, E4}}};
     for (int c = 0; c < 4; ++c) {
         const double bar = c * 8 * kBeat;
         Pad(s, bar, 8 * kBeat, chords[c].tones, 0.045);
@@ -100,10 +124,9 @@ Synth LevelLoop(std::uint32_t seed) {
     }
     // The bell line: (beat, note).
     const std::initializer_list<std::pair<double, int>> melody = {
-        {2, E5}, {3, C5}, {3.5, B4}, {4, A4}, {6.5, C5}, {7, B4},
-        {10, F4}, {11, A4}, {11.5, C5}, {12, A4},
-        {18, D5}, {19, C5}, {19.5, A4}, {20, F4}, {22.5, A4},
-        {26, E5}, {27, D5}, {27.5, B4}, {28, Gs4}, {30, B4}, {31, E4}};
+        {2, E5},    {3, C5},    {3.5, B4}, {4, A4},    {6.5, C5}, {7, B4},    {10, F4},
+        {11, A4},   {11.5, C5}, {12, A4},  {18, D5},   {19, C5},  {19.5, A4}, {20, F4},
+        {22.5, A4}, {26, E5},   {27, D5},  {27.5, B4}, {28, Gs4}, {30, B4},   {31, E4}};
     for (const auto& [beat, note] : melody) Bell(s, beat * kBeat, note, 0.16);
     return std::move(s.WrapAround(kLoop));
 }
@@ -175,10 +198,23 @@ Synth AlarmStinger(std::uint32_t seed) {
                    .vibratoHz = 5,
                    .vibratoDepth = 0.004,
                    .formants = {650, 1300, 2600}});
-    s.Add(Tone{.start = 0, .length = 1.4, .from = 220, .to = 45, .wave = Wave::Sine, .volume = 0.6, .attack = 0.003,
-               .decay = 0.4, .release = 0.3});
-    s.Add(Noise{.start = 0, .length = 1.6, .volume = 0.35, .attack = 0.002, .decay = 0.3, .release = 0.3,
-                .lowFrom = 7000, .lowTo = 1500});
+    s.Add(Tone{.start = 0,
+               .length = 1.4,
+               .from = 220,
+               .to = 45,
+               .wave = Wave::Sine,
+               .volume = 0.6,
+               .attack = 0.003,
+               .decay = 0.4,
+               .release = 0.3});
+    s.Add(Noise{.start = 0,
+                .length = 1.6,
+                .volume = 0.35,
+                .attack = 0.002,
+                .decay = 0.3,
+                .release = 0.3,
+                .lowFrom = 7000,
+                .lowTo = 1500});
     return s;
 }
 
@@ -217,7 +253,8 @@ Synth LosePhrase(std::uint32_t seed) {
 // The main menu: an easy-going tune in C major, bouncing bass, pad and bells.
 Synth MenuTheme(std::uint32_t seed) {
     Synth s(kLoop + kTail, seed);
-    const Chord chords[4] = {{C3, {C4, E4, G4}}, {A2, {A3, C4, E4}}, {F3 - 12, {F3, A3, C4}}, {G3 - 12, {G3, B3, D4}}};
+    const Chord chords[4] = {
+        {C3, {C4, E4, G4}}, {A2, {A3, C4, E4}}, {F3 - 12, {F3, A3, C4}}, {G3 - 12, {G3, B3, D4}}};
     for (int c = 0; c < 4; ++c) {
         const double bar = c * 8 * kBeat;
         Pad(s, bar, 8 * kBeat, chords[c].tones, 0.04);
@@ -228,10 +265,9 @@ Synth MenuTheme(std::uint32_t seed) {
         }
     }
     const std::initializer_list<std::pair<double, int>> melody = {
-        {0, E5}, {1, G5}, {2, E5}, {3, D5}, {3.5, C5}, {5, D5}, {6, E5},
-        {8, C5}, {9, E5}, {10, A4}, {12, C5}, {14, B4},
-        {16, A4}, {17, C5}, {18, F4}, {19, A4}, {20, C5}, {22, D5},
-        {24, B4}, {25, D5}, {26, G5}, {27, F4 + 12}, {28, D5}, {30, B4}};
+        {0, E5},  {1, G5},  {2, E5},  {3, D5},  {3.5, C5}, {5, D5},       {6, E5},  {8, C5},
+        {9, E5},  {10, A4}, {12, C5}, {14, B4}, {16, A4},  {17, C5},      {18, F4}, {19, A4},
+        {20, C5}, {22, D5}, {24, B4}, {25, D5}, {26, G5},  {27, F4 + 12}, {28, D5}, {30, B4}};
     for (const auto& [beat, note] : melody) Bell(s, beat * kBeat, note, 0.15);
     return std::move(s.WrapAround(kLoop));
 }
@@ -242,10 +278,21 @@ constexpr double kAmbienceBlend = 1.0;  // the loop's end blends into its start 
 // The tone of a quiet indoor room: dark noise with a slow breath and a little air.
 Synth RoomTone(std::uint32_t seed) {
     Synth s(kAmbience + kAmbienceBlend, seed);
-    s.Add(Noise{.start = 0, .length = kAmbience + kAmbienceBlend, .volume = 0.9, .attack = kAmbienceBlend,
-                .release = kAmbienceBlend, .lowFrom = 260, .tremoloHz = 0.25, .tremoloDepth = 0.3});
-    s.Add(Noise{.start = 0, .length = kAmbience + kAmbienceBlend, .volume = 0.12, .attack = kAmbienceBlend,
-                .release = kAmbienceBlend, .lowFrom = 5000, .highPass = 2500});
+    s.Add(Noise{.start = 0,
+                .length = kAmbience + kAmbienceBlend,
+                .volume = 0.9,
+                .attack = kAmbienceBlend,
+                .release = kAmbienceBlend,
+                .lowFrom = 260,
+                .tremoloHz = 0.25,
+                .tremoloDepth = 0.3});
+    s.Add(Noise{.start = 0,
+                .length = kAmbience + kAmbienceBlend,
+                .volume = 0.12,
+                .attack = kAmbienceBlend,
+                .release = kAmbienceBlend,
+                .lowFrom = 5000,
+                .highPass = 2500});
     return std::move(s.WrapAround(kAmbience));
 }
 
@@ -254,10 +301,21 @@ Synth DistantHum(std::uint32_t seed, double mains) {
     Synth s(kAmbience + kAmbienceBlend, seed);
     for (int h = 1; h <= 3; ++h)
         // Whole cycles over the loop, so the hum itself needs no blending.
-        s.Add(Tone{.start = 0, .length = kAmbience, .from = mains * h, .wave = Wave::Sine,
-                   .volume = 0.3 / h, .attack = 0, .release = 0, .tremoloHz = 0.5 * h, .tremoloDepth = 0.25});
-    s.Add(Noise{.start = 0, .length = kAmbience + kAmbienceBlend, .volume = 0.6, .attack = kAmbienceBlend,
-                .release = kAmbienceBlend, .lowFrom = 120});
+        s.Add(Tone{.start = 0,
+                   .length = kAmbience,
+                   .from = mains * h,
+                   .wave = Wave::Sine,
+                   .volume = 0.3 / h,
+                   .attack = 0,
+                   .release = 0,
+                   .tremoloHz = 0.5 * h,
+                   .tremoloDepth = 0.25});
+    s.Add(Noise{.start = 0,
+                .length = kAmbience + kAmbienceBlend,
+                .volume = 0.6,
+                .attack = kAmbienceBlend,
+                .release = kAmbienceBlend,
+                .lowFrom = 120});
     return std::move(s.WrapAround(kAmbience));
 }
 

@@ -15,7 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-
 // Walks one file, keeping the key path of the value being read for messages such as
 // "guard.json: states[2].events[0].time: expected a number, got a string".
 class Reader {

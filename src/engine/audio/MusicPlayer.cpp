@@ -73,15 +73,16 @@ void MusicPlayer::Announce(const Channel& channel, const std::string& clip, cons
     Changed.Raise(MusicChange{channel.name, clip, action, volume, seconds});
 }
 
-void MusicPlayer::Play(std::string_view channel, std::string_view bus, std::vector<MusicLayer> layers, bool loop,
-                       double fade) {
+void MusicPlayer::Play(std::string_view channel, std::string_view bus, std::vector<MusicLayer> layers,
+                       bool loop, double fade) {
     if (bus != AudioSystem::kMusicBus && bus != AudioSystem::kEffectsBus) {
         DebugLog::Warning("Music: no sound bus \"{}\" for channel \"{}\"; it plays on \"{}\"", bus, channel,
                           AudioSystem::kMusicBus);
         bus = AudioSystem::kMusicBus;
     }
     if (Channel* current = Find(channel)) {
-        const bool same = current->loop && loop && current->bus == bus && current->layers.size() == layers.size() &&
+        const bool same = current->loop && loop && current->bus == bus &&
+                          current->layers.size() == layers.size() &&
                           std::equal(layers.begin(), layers.end(), current->layers.begin(),
                                      [](const MusicLayer& a, const Layer& b) { return a.clip == b.clip; });
         if (same) {
@@ -189,8 +190,9 @@ void MusicPlayer::StartStreams(Channel& channel) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error)) {
             if (std::find(missing_.begin(), missing_.end(), l.clip) == missing_.end()) {
-                DebugLog::Error("Music: no clip \"{}\": there is no file {} (music is made by tools/soundgen)",
-                                l.clip, path.string());
+                DebugLog::Error(
+                    "Music: no clip \"{}\": there is no file {} (music is made by tools/soundgen)", l.clip,
+                    path.string());
                 missing_.push_back(l.clip);
             }
             continue;
@@ -246,10 +248,11 @@ void MusicPlayer::Render() {
         for (const Layer& l : c.layers)
             if (l.streaming) output.SetStreamGain(l.voice, GainOf(c, l));
         // A piece that does not loop is over once every layer that streams has played out.
-        const bool ended = !c.loop && std::any_of(c.layers.begin(), c.layers.end(), [](const Layer& l) { return l.streaming; }) &&
-                           std::all_of(c.layers.begin(), c.layers.end(), [&](const Layer& l) {
-                               return !l.streaming || output.StreamFinished(l.voice);
-                           });
+        const bool ended = !c.loop && std::any_of(c.layers.begin(), c.layers.end(), [](const Layer& l) {
+            return l.streaming;
+        }) && std::all_of(c.layers.begin(), c.layers.end(), [&](const Layer& l) {
+            return !l.streaming || output.StreamFinished(l.voice);
+        });
         if (!ended) {
             ++i;
             continue;

@@ -86,8 +86,7 @@ bool MusicStreamer::Feed(Job& job) {
     }
     PcmRing& ring = stream.Ring();
     const auto channels = static_cast<std::size_t>(job.decoder->Channels());
-    const std::size_t ahead =
-        static_cast<std::size_t>(kAheadSeconds * job.decoder->SampleRate()) * channels;
+    const std::size_t ahead = static_cast<std::size_t>(kAheadSeconds * job.decoder->SampleRate()) * channels;
     bool rewound = false;
     // Whole chunks only, so a decoded chunk always fits.
     while (ring.Available() < ahead && ring.Space() >= kChunk && !stream.Cancelled()) {

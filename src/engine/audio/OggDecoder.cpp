@@ -13,9 +13,9 @@ std::unique_ptr<OggDecoder> OggDecoder::Open(const std::string& path, std::strin
     stb_vorbis* vorbis = stb_vorbis_open_filename(path.c_str(), &code, nullptr);
     if (vorbis == nullptr) {
         if (error != nullptr)
-            *error = code == VORBIS_file_open_failure ? path + ": cannot open the file"
-                                                      : path + ": not an Ogg Vorbis stream (error " +
-                                                            std::to_string(code) + ")";
+            *error = code == VORBIS_file_open_failure
+                         ? path + ": cannot open the file"
+                         : path + ": not an Ogg Vorbis stream (error " + std::to_string(code) + ")";
         return nullptr;
     }
     return std::unique_ptr<OggDecoder>(new OggDecoder(vorbis));

@@ -117,12 +117,15 @@ struct OpenAlAudioOutput::Impl {
                 Feed(member);
                 sources.push_back(member.source);
             }
-            if (!sources.empty() && !paused) alSourcePlayv(static_cast<ALsizei>(sources.size()), sources.data());
+            if (!sources.empty() && !paused)
+                alSourcePlayv(static_cast<ALsizei>(sources.size()), sources.data());
         }
         for (Stream& s : streams) {
             if (s.finished) continue;
             if (s.pcm->GetState() == MusicStream::State::Failed) {
-                if (!s.warned) DebugLog::Warning("OpenAL: music stream {} stays silent: {}", s.pcm->Path(), s.pcm->Error());
+                if (!s.warned)
+                    DebugLog::Warning("OpenAL: music stream {} stays silent: {}", s.pcm->Path(),
+                                      s.pcm->Error());
                 s.warned = true;
                 s.finished = true;
                 continue;

@@ -36,7 +36,7 @@ class Event {
     template <class A>
     using Param = std::conditional_t<std::is_reference_v<A>, A, const A&>;
 
-  public:
+public:
     using Handler = std::function<void(Param<Args>...)>;
 
     Event() = default;
@@ -108,7 +108,7 @@ class Event {
         live_ = 0;
     }
 
-  private:
+private:
     static constexpr std::size_t kMethodBytes = 4 * sizeof(void*);
 
     // One address per (class, method type) pair; with the object and the method bytes it identifies
@@ -126,7 +126,7 @@ class Event {
     };
 
     class RaiseScope {
-      public:
+    public:
         explicit RaiseScope(Event& event) : event_(event) { ++event_.raiseDepth_; }
         ~RaiseScope() {
             if (--event_.raiseDepth_ == 0 && event_.pendingErase_) {
@@ -137,7 +137,7 @@ class Event {
         RaiseScope(const RaiseScope&) = delete;
         RaiseScope& operator=(const RaiseScope&) = delete;
 
-      private:
+    private:
         Event& event_;
     };
 

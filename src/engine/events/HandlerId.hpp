@@ -8,7 +8,7 @@ namespace bw {
 // Names one subscription for later removal. Ids are unique across all events, so an id handed to the
 // wrong event removes nothing. The default id names no subscription.
 class HandlerId {
-  public:
+public:
     constexpr HandlerId() = default;
 
     static HandlerId Next() {
@@ -20,7 +20,7 @@ class HandlerId {
     constexpr explicit operator bool() const { return value_ != 0; }
     friend constexpr bool operator==(HandlerId, HandlerId) = default;
 
-  private:
+private:
     constexpr explicit HandlerId(std::uint64_t value) : value_(value) {}
     std::uint64_t value_ = 0;
 };

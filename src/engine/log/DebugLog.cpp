@@ -50,7 +50,7 @@ DebugLog::Level FromSpdlog(int level) {
 // Listeners run under this sink's mutex, which is what lets RemoveListener promise that the listener
 // is idle once it returns.
 class ListenerSink final : public spdlog::sinks::base_sink<std::mutex> {
-  public:
+public:
     DebugLog::ListenerId Add(DebugLog::Listener listener) {
         std::lock_guard lock(mutex_);
         const DebugLog::ListenerId id = nextId_++;
@@ -67,7 +67,7 @@ class ListenerSink final : public spdlog::sinks::base_sink<std::mutex> {
         return true;
     }
 
-  protected:
+protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         const DebugLog::Level level = FromSpdlog(msg.level);
         const std::string_view text(msg.payload.data(), msg.payload.size());
@@ -75,7 +75,7 @@ class ListenerSink final : public spdlog::sinks::base_sink<std::mutex> {
     }
     void flush_() override {}
 
-  private:
+private:
     std::vector<std::pair<DebugLog::ListenerId, DebugLog::Listener>> listeners_;
     DebugLog::ListenerId nextId_ = 1;
 };

@@ -23,7 +23,7 @@ namespace bw {
 //   DebugLog::Log("Level loaded");
 //   DebugLog::Warning("No waypoints on {}, guard stays put", name);
 class DebugLog {
-  public:
+public:
     // Off is only meaningful as a console level; lines are never written at it.
     enum class Level { Log, Warning, Error, Off };
 
@@ -63,7 +63,7 @@ class DebugLog {
     // Returns false when the id is unknown (already removed).
     static bool RemoveListener(ListenerId id);
 
-  private:
+private:
     friend class LogCapture;
     static void AddSink(std::shared_ptr<spdlog::sinks::sink> sink);
     static void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink);

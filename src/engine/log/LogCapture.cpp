@@ -8,20 +8,20 @@
 namespace bw {
 
 class LogCapture::Sink final : public spdlog::sinks::base_sink<std::mutex> {
-  public:
+public:
     std::vector<Entry> Entries() {
         std::lock_guard lock(mutex_);
         return entries_;
     }
 
-  protected:
+protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         entries_.push_back(
             {DebugLog::FromSpdlogLevel(msg.level), std::string(msg.payload.data(), msg.payload.size())});
     }
     void flush_() override {}
 
-  private:
+private:
     std::vector<Entry> entries_;
 };
 

@@ -12,7 +12,7 @@ namespace bw {
 // Records every debug log line written while it is alive, from any thread, whatever the console
 // level. Meant for tests; several captures may be alive at once.
 class LogCapture {
-  public:
+public:
     struct Entry {
         DebugLog::Level level;
         std::string text;
@@ -28,7 +28,7 @@ class LogCapture {
     std::vector<Entry> Entries() const;
     bool Contains(std::string_view line) const;
 
-  private:
+private:
     class Sink;
     std::shared_ptr<Sink> sink_;
 };

@@ -13,12 +13,15 @@ void Behaviour::SetEnabled(bool enabled) {
     GetGameObject().GetEngine().OnBehaviourActivity(*this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return enabled_ && GetGameObject().ActiveInHierarchy(); }
+bool Behaviour::IsActiveAndEnabled() const {
+    return enabled_ && GetGameObject().ActiveInHierarchy();
+}
 
 void Behaviour::Invoke(std::string_view operation, double delay, OperationArg arg) {
     Engine& engine = GetGameObject().GetEngine();
     const Operation& op = ComponentRegistry::Global().RequireOperation(*this, operation);
-    engine.Scheduler().Schedule(*this, op, std::move(arg), engine.GetClock().GameTime() + std::max(0.0, delay));
+    engine.Scheduler().Schedule(*this, op, std::move(arg),
+                                engine.GetClock().GameTime() + std::max(0.0, delay));
 }
 
 void Behaviour::InvokeMember(const std::type_info& memberType, const void* member, double delay) {
@@ -35,7 +38,11 @@ void Behaviour::StartRoutine(Routine routine) {
     GetGameObject().GetEngine().Routines().Start(*this, std::move(routine));
 }
 
-double Behaviour::Time() { return Engine::Current().GetClock().GameTime(); }
-double Behaviour::DeltaTime() { return Engine::Current().GetClock().DeltaTime(); }
+double Behaviour::Time() {
+    return Engine::Current().GetClock().GameTime();
+}
+double Behaviour::DeltaTime() {
+    return Engine::Current().GetClock().DeltaTime();
+}
 
 }  // namespace bw

@@ -35,15 +35,17 @@ const ComponentType* ComponentRegistry::TypeOf(const Component& component) const
     return Find(std::type_index(typeid(component)));
 }
 
-const Operation& ComponentRegistry::RequireOperation(const Behaviour& behaviour, std::string_view name) const {
+const Operation& ComponentRegistry::RequireOperation(const Behaviour& behaviour,
+                                                     std::string_view name) const {
     const ComponentType* type = TypeOf(behaviour);
     if (type == nullptr)
-        throw std::logic_error(std::string("operation \"") + std::string(name) + "\" called on an unregistered " +
-                               "component type (" + typeid(behaviour).name() + ")");
+        throw std::logic_error(std::string("operation \"") + std::string(name) +
+                               "\" called on an unregistered " + "component type (" +
+                               typeid(behaviour).name() + ")");
     const Operation* op = type->FindOperation(name);
     if (op == nullptr)
-        throw std::logic_error("component type \"" + type->name + "\" has no operation \"" + std::string(name) +
-                               "\"");
+        throw std::logic_error("component type \"" + type->name + "\" has no operation \"" +
+                               std::string(name) + "\"");
     return *op;
 }
 

@@ -57,11 +57,16 @@ public:
         static_assert(std::is_base_of_v<B, T> && std::is_base_of_v<Behaviour, T>);
         using Arg = std::remove_cvref_t<A>;
         OperationArgKind kind;
-        if constexpr (std::is_same_v<Arg, bool>) kind = OperationArgKind::Bool;
-        else if constexpr (std::is_same_v<Arg, int>) kind = OperationArgKind::Int;
-        else if constexpr (std::is_same_v<Arg, float>) kind = OperationArgKind::Float;
-        else if constexpr (std::is_same_v<Arg, std::string>) kind = OperationArgKind::String;
-        else static_assert(!sizeof(Arg), "operation arguments are bool, int, float or string");
+        if constexpr (std::is_same_v<Arg, bool>)
+            kind = OperationArgKind::Bool;
+        else if constexpr (std::is_same_v<Arg, int>)
+            kind = OperationArgKind::Int;
+        else if constexpr (std::is_same_v<Arg, float>)
+            kind = OperationArgKind::Float;
+        else if constexpr (std::is_same_v<Arg, std::string>)
+            kind = OperationArgKind::String;
+        else
+            static_assert(!sizeof(Arg), "operation arguments are bool, int, float or string");
         type_.operations.push_back({std::move(name), kind,
                                     [fn](Behaviour& b, const OperationArg& arg) {
                                         const Arg* value = std::get_if<Arg>(&arg);

@@ -42,7 +42,8 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
         y = std::atan2(-at(2, 0), at(0, 0));
         z = 0;
     }
-    return {WrapDegrees360(glm::degrees(x)), WrapDegrees360(glm::degrees(y)), WrapDegrees360(glm::degrees(z))};
+    return {WrapDegrees360(glm::degrees(x)), WrapDegrees360(glm::degrees(y)),
+            WrapDegrees360(glm::degrees(z))};
 }
 
 }  // namespace bw

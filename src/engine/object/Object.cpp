@@ -10,6 +10,8 @@ Object::Object() {
     generation_ = handle.generation;
 }
 
-Object::~Object() { ObjectRegistry::Unregister(slot_); }
+Object::~Object() {
+    ObjectRegistry::Unregister(slot_);
+}
 
 }  // namespace bw

@@ -14,13 +14,17 @@ ObjectRegistry::Handle ObjectRegistry::Register(Object* object) {
     return handle;
 }
 
-void ObjectRegistry::Unregister(std::uint32_t slot) { Slots().Release(slot); }
+void ObjectRegistry::Unregister(std::uint32_t slot) {
+    Slots().Release(slot);
+}
 
 Object* ObjectRegistry::Lookup(std::uint32_t slot, std::uint32_t generation) {
     Object* const* object = Slots().Find(slot, generation);
     return object ? *object : nullptr;
 }
 
-std::size_t ObjectRegistry::LiveCount() { return Slots().LiveCount(); }
+std::size_t ObjectRegistry::LiveCount() {
+    return Slots().LiveCount();
+}
 
 }  // namespace bw

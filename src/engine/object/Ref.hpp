@@ -43,10 +43,17 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
 
     // Same target (or both null-at-creation), regardless of whether it is still alive.
-    bool operator==(const Ref& other) const { return slot_ == other.slot_ && generation_ == other.generation_; }
-    bool SameAs(const T* p) const { return p ? (slot_ == p->Slot() && generation_ == p->Generation()) : slot_ == kNone; }
+    bool operator==(const Ref& other) const {
+        return slot_ == other.slot_ && generation_ == other.generation_;
+    }
+    bool SameAs(const T* p) const {
+        return p ? (slot_ == p->Slot() && generation_ == p->Generation()) : slot_ == kNone;
+    }
 
-    void Reset() { slot_ = kNone; generation_ = 0; }
+    void Reset() {
+        slot_ = kNone;
+        generation_ = 0;
+    }
 
 private:
     T* Alive() const {

@@ -8,7 +8,9 @@
 
 namespace bw {
 
-void LineRenderer::SetPositionCount(int count) { positions.resize(static_cast<std::size_t>(count < 0 ? 0 : count)); }
+void LineRenderer::SetPositionCount(int count) {
+    positions.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
+}
 
 glm::vec3 LineRenderer::GetPosition(int index) const {
     if (index < 0 || index >= PositionCount())

@@ -10,15 +10,16 @@
 namespace bw {
 
 bool MeshFilter::IsKnownShape(const std::string& shape) {
-    return shape == "box" || shape == "sphere" || shape == "capsule" || shape == "cylinder" || shape == "quad";
+    return shape == "box" || shape == "sphere" || shape == "capsule" || shape == "cylinder" ||
+           shape == "quad";
 }
 
 void MeshFilter::Register(ComponentRegistry& registry) {
     if (registry.Contains("MeshFilter")) return;
     ComponentType& type = registry.Register<MeshFilter>("MeshFilter")
-        .Field("shape", &MeshFilter::shape)
-        .Field("size", &MeshFilter::size)
-        .Field("center", &MeshFilter::center)
+                              .Field("shape", &MeshFilter::shape)
+                              .Field("size", &MeshFilter::size)
+                              .Field("center", &MeshFilter::center)
                               .Type();
     // A misspelt shape is a scene fault: report it when the scene loads rather than draw nothing.
     for (FieldInfo& field : type.fields) {

@@ -10,7 +10,9 @@
 
 namespace bw {
 
-MeshFilter* MeshRenderer::Filter() const { return GetComponent<MeshFilter>(); }
+MeshFilter* MeshRenderer::Filter() const {
+    return GetComponent<MeshFilter>();
+}
 
 bool MeshRenderer::IsKnownSurface(const std::string& surface) {
     return surface == "plain" || surface == "tiles" || surface == "planks" || surface == "stone";

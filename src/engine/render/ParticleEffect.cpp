@@ -14,14 +14,18 @@ void ParticleEffect::Play() {
     ++playCount_;
 }
 
-void ParticleEffect::Stop() { playing_ = false; }
+void ParticleEffect::Stop() {
+    playing_ = false;
+}
 
 bool ParticleEffect::IsPlaying() const {
     if (!playing_) return false;
     return loop || Time() < startTime_ + duration;
 }
 
-double ParticleEffect::Age() const { return IsPlaying() ? Time() - startTime_ : -1.0; }
+double ParticleEffect::Age() const {
+    return IsPlaying() ? Time() - startTime_ : -1.0;
+}
 
 void ParticleEffect::Register(ComponentRegistry& registry) {
     if (registry.Contains("ParticleEffect")) return;

@@ -43,7 +43,8 @@ public:
     // The value; throws std::runtime_error with the failure message when it failed.
     T Get() const {
         std::lock_guard lock(state_->mutex);
-        if (!state_->value) throw std::runtime_error(state_->error.empty() ? "operation failed" : state_->error);
+        if (!state_->value)
+            throw std::runtime_error(state_->error.empty() ? "operation failed" : state_->error);
         return *state_->value;
     }
 

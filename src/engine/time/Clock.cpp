@@ -23,6 +23,8 @@ bool Clock::BeginFixedStep() {
     return true;
 }
 
-void Clock::SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+void Clock::SetTimeScale(double scale) {
+    timeScale_ = scale < 0 ? 0 : scale;
+}
 
 }  // namespace bw

@@ -22,6 +22,8 @@ WaitCondition NextFrame() {
     return {[&clock, frame] { return clock.FrameCount() > frame; }};
 }
 
-WaitCondition WaitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+WaitCondition WaitUntil(std::function<bool()> condition) {
+    return {std::move(condition)};
+}
 
 }  // namespace bw

@@ -9,7 +9,7 @@ namespace bw {
 // every platform and standard library: the raw 64-bit engine output is mapped to ranges here rather
 // than through the standard distributions, whose results are implementation-defined.
 class Random {
-  public:
+public:
     static constexpr std::uint64_t kDefaultSeed = std::mt19937_64::default_seed;
 
     explicit Random(std::uint64_t seed = kDefaultSeed) : engine_(seed) {}
@@ -34,7 +34,7 @@ class Random {
     // The mapping Range(float, float) applies to a Value(): t = 0 gives min and t = 1 gives max exactly.
     static float Between(float min, float max, float t);
 
-  private:
+private:
     std::mt19937_64 engine_;
 };
 

@@ -10,7 +10,7 @@ namespace bw {
 // value. Typically a static constant next to the class that uses it:
 //   const StatusSet kPlayerStatuses{{"idle", "walk"}, "Incorrect Player Status"};
 class StatusSet {
-  public:
+public:
     static constexpr std::string_view kDefaultMessage = "Value does not fall within the expected range.";
 
     // A vector rather than an initializer_list: with one, StatusSet{{"a", "b"}, "msg"} would quietly
@@ -24,7 +24,7 @@ class StatusSet {
     const std::vector<std::string>& Values() const { return values_; }
     const std::string& Message() const { return message_; }
 
-  private:
+private:
     std::vector<std::string> values_;
     std::string message_;
 };

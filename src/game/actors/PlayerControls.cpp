@@ -8,8 +8,8 @@
 
 #include "engine/animation/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/log/TraceHook.hpp"
 #include "engine/log/DebugLog.hpp"
+#include "engine/log/TraceHook.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/object/Euler.hpp"

@@ -19,8 +19,9 @@ namespace bw {
 
 void MusicDirector::Awake() {
     if (mode != "level" && mode != "menu") {
-        DebugLog::Warning("MusicDirector on \"{}\": no mode \"{}\" (\"level\" or \"menu\"); playing a level's music",
-                          GetGameObject().Name(), mode);
+        DebugLog::Warning(
+            "MusicDirector on \"{}\": no mode \"{}\" (\"level\" or \"menu\"); playing a level's music",
+            GetGameObject().Name(), mode);
         mode = "level";
     }
     menu_ = mode == "menu";
@@ -47,8 +48,8 @@ void MusicDirector::StartLevel(MusicPlayer& music) {
     mood_ = "calm";
     music.Play(kMusicChannel, AudioSystem::kMusicBus, {{levelTune, 1.0f}, {tensionLayer, 0.0f}}, true,
                musicFadeIn);
-    music.Play(kAmbienceChannel, AudioSystem::kEffectsBus, {{roomTone, roomToneVolume}, {hum, humVolume}}, true,
-               musicFadeIn);
+    music.Play(kAmbienceChannel, AudioSystem::kEffectsBus, {{roomTone, roomToneVolume}, {hum, humVolume}},
+               true, musicFadeIn);
 }
 
 void MusicDirector::Update() {
@@ -93,7 +94,8 @@ bool MusicDirector::ShouldDuck() const {
     for (const Transform* child : hud->GetTransform().Children()) {
         const GameObject& o = child->GetGameObject();
         if (!o.ActiveInHierarchy()) continue;
-        if (o.GetComponent<PopupYouDied>() != nullptr || o.GetComponent<GetPremPopup>() != nullptr) return true;
+        if (o.GetComponent<PopupYouDied>() != nullptr || o.GetComponent<GetPremPopup>() != nullptr)
+            return true;
     }
     return false;
 }

@@ -23,7 +23,7 @@ namespace bw {
 //   InterstitialTimer()              45 s, gap after a level-start interstitial
 //   NextInterstitialAfterRewarded()  25 s, gap after a rewarded video
 class Config {
-  public:
+public:
     static constexpr bool kDefaultDebugMode = false;
     static constexpr std::int32_t kDefaultCampaignLivesToResurrect = 1;
     static constexpr std::int32_t kDefaultLastPlayedListLength = 8;
@@ -66,7 +66,7 @@ class Config {
     // Main thread, with no remote-settings writer running; for tests.
     static void ResetToDefaults();
 
-  private:
+private:
     static std::atomic<std::int32_t> campaignLivesToResurrect_;
     static std::atomic<std::int32_t> lastPlayedListLength_;
     static std::atomic<float> interstitialTimer_;

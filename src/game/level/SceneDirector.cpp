@@ -15,9 +15,9 @@
 #include "engine/log/TraceHook.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
+#include "engine/render/ScreenAlert.hpp"
 #include "engine/scene/Template.hpp"
 #include "engine/time/AsyncResult.hpp"
-#include "engine/render/ScreenAlert.hpp"
 #include "engine/time/Routine.hpp"
 #include "game/actors/ChestController.hpp"
 #include "game/actors/GateController.hpp"
@@ -90,9 +90,12 @@ std::string LocalDateTimeText() {
     std::strftime(buffer, sizeof buffer, "%m/%d/%Y %H:%M:%S", &local);
     std::string text = buffer;
     for (char& c : text) {
-        if (c == '/') c = '-';
-        else if (c == ' ') c = '_';
-        else if (c == ':') c = '-';
+        if (c == '/')
+            c = '-';
+        else if (c == ' ')
+            c = '_';
+        else if (c == ':')
+            c = '-';
     }
     return text;
 }
@@ -109,7 +112,8 @@ void SceneDirector::Start() {
     Engine& engine = GetGameObject().GetEngine();
     playerControls = engine.FindObjectOfType<PlayerControls>();
     gateController = engine.FindObjectOfType<GateController>();
-    if (GateController* gate = gateController.Get()) gate->PlayerEnteredGateEvent.Add(this, &SceneDirector::PlayerEnteredGate);
+    if (GateController* gate = gateController.Get())
+        gate->PlayerEnteredGateEvent.Add(this, &SceneDirector::PlayerEnteredGate);
     mainCanvas = engine.FindObjectOfType<MainCanvas>();
     allEnemies.clear();
     for (EnemyControl* e : engine.FindObjectsOfType<EnemyControl>()) allEnemies.emplace_back(e);
@@ -154,7 +158,8 @@ void SceneDirector::Update() {
     if (!Config::debugMode) return;
     const Input& input = Input::Of(GetGameObject().GetEngine());
     if (input.GetKey("space") && Time() > nextScreenCanAt) {
-        ScreenCapture::Instance().Capture(std::string(BW_SCREENSHOT_DIR) + "SS_" + LocalDateTimeText() + ".png");
+        ScreenCapture::Instance().Capture(std::string(BW_SCREENSHOT_DIR) + "SS_" + LocalDateTimeText() +
+                                          ".png");
         nextScreenCanAt = Time() + kScreenshotInterval;
     }
 }
@@ -234,7 +239,9 @@ int SceneDirector::Rating(int alarms, int coinsCollected, int coinsInLevel) {
     return stars < 1 ? 1 : stars;
 }
 
-int SceneDirector::CalculateRating() const { return Rating(alarmsAffected, currentCoinsCount, maxCoinsCount); }
+int SceneDirector::CalculateRating() const {
+    return Rating(alarmsAffected, currentCoinsCount, maxCoinsCount);
+}
 
 void SceneDirector::EndGamePopup() {
     if (!CanOpenPopup(popUpGameResults, "popUpGameResults template")) return;
@@ -284,7 +291,9 @@ void SceneDirector::UseLiveAndRevive() {
         });
 }
 
-void SceneDirector::PlayerNotResurrected(GameObject* /*blackGo*/) { EndGamePopup(); }
+void SceneDirector::PlayerNotResurrected(GameObject* /*blackGo*/) {
+    EndGamePopup();
+}
 
 void SceneDirector::StopAggro() {
     for (const auto& ref : allEnemies)
@@ -328,7 +337,9 @@ void SceneDirector::MultiplicateCoins(int mult) {
     PlayerStats::SaveProgress(false);
 }
 
-void SceneDirector::ResetStatic() { livesLeft = Config::CampaignLivesToResurrect(); }
+void SceneDirector::ResetStatic() {
+    livesLeft = Config::CampaignLivesToResurrect();
+}
 
 void SceneDirector::LeaveLevel(const std::string& endType) {
     ResetStatic();
@@ -344,8 +355,12 @@ void SceneDirector::LeaveLevel(const std::string& endType) {
     engine.LoadScene(next.name);
 }
 
-void SceneDirector::NextLevel() { LeaveLevel("completed"); }
-void SceneDirector::SkipLevel() { LeaveLevel("skipped"); }
+void SceneDirector::NextLevel() {
+    LeaveLevel("completed");
+}
+void SceneDirector::SkipLevel() {
+    LeaveLevel("skipped");
+}
 
 void SceneDirector::BackToMenu() {
     TraceHook::Emit("back_to_menu", {{"scene", kMainMenuScene}});
@@ -362,7 +377,8 @@ void SceneDirector::RestartLevel() {
     Engine& engine = GetGameObject().GetEngine();
     if (!currentLevel.IsCustom())
         SendLevelEvent([&] {
-            AnalyticsController::LogEvent("level_restart", {{"level_id", std::int64_t{currentLevel.levelId}}});
+            AnalyticsController::LogEvent("level_restart",
+                                          {{"level_id", std::int64_t{currentLevel.levelId}}});
         });
     // A level loaded from a path has no build index: reload it the way it came.
     const Scene& scene = engine.ActiveScene();

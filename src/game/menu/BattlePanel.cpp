@@ -98,7 +98,8 @@ void BattlePanel::UpdateBottomAttentionIcon() {
         const QuestStatus ads = DailyRewards::Watch5AdsChestQuestStatus();
         shown = ads == QuestStatus::InProgress || ads == QuestStatus::Active;
     }
-    for (int id = 0; id <= 4 && !shown; ++id) shown = DailyRewards::DailyQuestStatusById(id) == ChestStatus::Active;
+    for (int id = 0; id <= 4 && !shown; ++id)
+        shown = DailyRewards::DailyQuestStatusById(id) == ChestStatus::Active;
     if (GameObject* o = bottomMenuBattleAttentionIcon.Get()) o->SetActive(shown);
     if (GameObject* o = dailyRewardsAttentionIcon.Get()) o->SetActive(shown);
 }

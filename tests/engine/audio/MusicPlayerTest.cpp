@@ -107,10 +107,12 @@ TEST_F(MusicPlayerTest, LayersStartTogetherAndAreHeardAtTheirVolumeTimesTheDuckT
     audio.SetBusVolume(AudioSystem::kMusicBus, 0.0f);
     Frames(1);
     EXPECT_EQ(HeardGain("music_level.ogg"), 0.0f) << "a muted bus silences the music at once";
-    EXPECT_THAT(changes, ElementsAre("0.000 music music_level play 1.00 1.00", "0.000 music music_tension play 0.00 1.00",
-                                     "1.000 music music_level faded 1.00 0.00", "1.000 music music_tension faded 0.00 0.00",
-                                     "1.000 music music_tension fade 1.00 1.00", "1.000 music  duck 0.40 0.00",
-                                     "2.000 music music_tension faded 1.00 0.00"));
+    EXPECT_THAT(
+        changes,
+        ElementsAre("0.000 music music_level play 1.00 1.00", "0.000 music music_tension play 0.00 1.00",
+                    "1.000 music music_level faded 1.00 0.00", "1.000 music music_tension faded 0.00 0.00",
+                    "1.000 music music_tension fade 1.00 1.00", "1.000 music  duck 0.40 0.00",
+                    "2.000 music music_tension faded 1.00 0.00"));
 }
 
 TEST_F(MusicPlayerTest, TheSameLoopAgainGoesOnWhereItIsAndANewPieceFadesTheOldOneOut) {
@@ -130,8 +132,9 @@ TEST_F(MusicPlayerTest, TheSameLoopAgainGoesOnWhereItIsAndANewPieceFadesTheOldOn
     EXPECT_TRUE(journal.stopped.empty());
     Frames(15);
     EXPECT_THAT(journal.stopped, ElementsAre("music_level.ogg", "music_tension.ogg"));
-    EXPECT_THAT(changes, ElementsAre("0.667 music  stop 0.00 0.50", "0.667 music music_menu play 1.00 0.50",
-                                     "1.167 music music_menu faded 1.00 0.00", "1.167 music  stopped 0.00 0.00"));
+    EXPECT_THAT(changes,
+                ElementsAre("0.667 music  stop 0.00 0.50", "0.667 music music_menu play 1.00 0.50",
+                            "1.167 music music_menu faded 1.00 0.00", "1.167 music  stopped 0.00 0.00"));
 }
 
 TEST_F(MusicPlayerTest, TimeScaleZeroHoldsTheFadesUntilItIsLifted) {
@@ -143,7 +146,8 @@ TEST_F(MusicPlayerTest, TimeScaleZeroHoldsTheFadesUntilItIsLifted) {
     engine.GetClock().SetTimeScale(1);
     Frames(31);
     EXPECT_FLOAT_EQ(music.Volume("ambience", "ambience_room"), 0.8f);
-    EXPECT_THAT(changes, ElementsAre(HasSubstr("play"), HasSubstr(" pause "), HasSubstr(" resume "), HasSubstr("faded")));
+    EXPECT_THAT(changes, ElementsAre(HasSubstr("play"), HasSubstr(" pause "), HasSubstr(" resume "),
+                                     HasSubstr("faded")));
 }
 
 TEST_F(MusicPlayerTest, APhraseIsOverWhenItsStreamHasPlayedOut) {
@@ -160,7 +164,8 @@ TEST_F(MusicPlayerTest, APhraseIsOverWhenItsStreamHasPlayedOut) {
 TEST_F(MusicPlayerTest, AClipWithNoFileIsSaidOnceAndItsLayerStillFollowsTheMusic) {
     LogCapture log;
     for (int i = 0; i < 2; ++i)
-        music.Play("music", AudioSystem::kMusicBus, {{"no_such_tune", 1.0f}, {"music_level", 1.0f}}, false, 0);
+        music.Play("music", AudioSystem::kMusicBus, {{"no_such_tune", 1.0f}, {"music_level", 1.0f}}, false,
+                   0);
     std::size_t said = 0;
     for (const std::string& line : log.Lines()) said += line.find("no_such_tune") != std::string::npos;
     EXPECT_EQ(said, 1u);

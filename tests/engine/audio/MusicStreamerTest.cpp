@@ -31,7 +31,8 @@ std::vector<std::int16_t> DecodeAll(const std::string& path) {
     std::vector<std::int16_t> all;
     if (decoder == nullptr) return all;
     std::vector<std::int16_t> chunk(4096);
-    while (std::size_t got = decoder->Read(chunk)) all.insert(all.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+    while (std::size_t got = decoder->Read(chunk))
+        all.insert(all.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
     return all;
 }
 
@@ -41,7 +42,8 @@ void Drain(MusicStreamer& streamer, MusicStream& stream, std::size_t want, std::
     std::vector<std::int16_t> chunk(3000);
     for (int pass = 0; pass < 10000 && out.size() < want; ++pass) {
         const bool busy = streamer.Work();
-        const std::size_t got = stream.Ring().Read(std::span(chunk).first(std::min(chunk.size(), want - out.size())));
+        const std::size_t got =
+            stream.Ring().Read(std::span(chunk).first(std::min(chunk.size(), want - out.size())));
         out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
         if (!busy && stream.Ring().Available() == 0) break;
     }
@@ -63,7 +65,8 @@ double SeamJumpOverLocalSteps(const std::vector<std::int16_t>& s) {
 std::vector<std::int16_t> Sine(double cycles, std::size_t n) {
     std::vector<std::int16_t> s(n);
     for (std::size_t i = 0; i < n; ++i)
-        s[i] = static_cast<std::int16_t>(std::lround(8000 * std::sin(2 * M_PI * cycles * static_cast<double>(i) / static_cast<double>(n))));
+        s[i] = static_cast<std::int16_t>(std::lround(
+            8000 * std::sin(2 * M_PI * cycles * static_cast<double>(i) / static_cast<double>(n))));
     return s;
 }
 
@@ -74,8 +77,8 @@ TEST(MusicStreamerTest, TheSeamCheckTellsALoopOfWholeCyclesFromOneThatClicks) {
 }
 
 TEST(MusicStreamerTest, EveryLoopRunsFromItsLastSampleIntoItsFirstWithoutAClick) {
-    for (const char* name : {"music_level", "music_tension", "music_menu", "ambience_room", "ambience_hum",
-                             "ambience_vent"}) {
+    for (const char* name :
+         {"music_level", "music_tension", "music_menu", "ambience_room", "ambience_hum", "ambience_vent"}) {
         SCOPED_TRACE(name);
         const std::vector<std::int16_t> samples = DecodeAll(Music(name));
         ASSERT_GT(samples.size(), 22050u);
@@ -112,8 +115,8 @@ TEST(MusicStreamerTest, EveryGeneratedPieceOpensAtItsOwnLengthAndOnlyLoopsSkipAL
         EXPECT_EQ(decoder->LoopStart() > 0, loop == "loop");
         names.insert(name);
     }
-    for (const char* wanted : {"music_level", "music_tension", "music_alarm", "music_win", "music_lose", "music_menu",
-                               "ambience_room", "ambience_hum", "ambience_vent"})
+    for (const char* wanted : {"music_level", "music_tension", "music_alarm", "music_win", "music_lose",
+                               "music_menu", "ambience_room", "ambience_hum", "ambience_vent"})
         EXPECT_EQ(names.count(wanted), 1u) << wanted;
 }
 
@@ -129,7 +132,8 @@ TEST(MusicStreamerTest, ALoopingStreamCarriesOnFromItsEndWithItsFirstSamples) {
     EXPECT_EQ(stream->SampleRate(), 22050);
     EXPECT_EQ(stream->Channels(), 1);
     EXPECT_TRUE(std::equal(once.begin(), once.end(), heard.begin()));
-    EXPECT_TRUE(std::equal(once.begin(), once.begin() + 5000, heard.begin() + static_cast<std::ptrdiff_t>(once.size())))
+    EXPECT_TRUE(std::equal(once.begin(), once.begin() + 5000,
+                           heard.begin() + static_cast<std::ptrdiff_t>(once.size())))
         << "after the last sample the loop starts again from the first";
     stream->Cancel();
     streamer.Work();

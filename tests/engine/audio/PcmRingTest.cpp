@@ -41,7 +41,8 @@ TEST(PcmRingTest, AWriterAndAReaderOnTwoThreadsPassEverySampleOnceInOrder) {
         std::vector<std::int16_t> chunk;
         while (next < kTotal) {
             chunk.clear();
-            for (int i = 0; i < 7 && next + i < kTotal; ++i) chunk.push_back(static_cast<std::int16_t>((next + i) & 0x7fff));
+            for (int i = 0; i < 7 && next + i < kTotal; ++i)
+                chunk.push_back(static_cast<std::int16_t>((next + i) & 0x7fff));
             next += static_cast<int>(ring.Write(chunk));
         }
     });

@@ -18,13 +18,13 @@ using Level = DebugLog::Level;
 
 // Restores the console level a test changed.
 class ConsoleLevelScope {
-  public:
+public:
     explicit ConsoleLevelScope(Level level) : saved_(DebugLog::ConsoleLevel()) {
         DebugLog::SetConsoleLevel(level);
     }
     ~ConsoleLevelScope() { DebugLog::SetConsoleLevel(saved_); }
 
-  private:
+private:
     Level saved_;
 };
 

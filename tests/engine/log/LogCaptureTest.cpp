@@ -17,14 +17,14 @@ namespace bw {
 namespace {
 
 class LogCaptureTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         saved_ = DebugLog::ConsoleLevel();
         DebugLog::SetConsoleLevel(DebugLog::Level::Off);
     }
     void TearDown() override { DebugLog::SetConsoleLevel(saved_); }
 
-  private:
+private:
     DebugLog::Level saved_ = DebugLog::Level::Log;
 };
 

@@ -3,8 +3,8 @@
 
 #include "engine/object/Engine.hpp"
 #include "engine/object/Recorder.hpp"
-#include "engine/time/ManualClock.hpp"
 #include "engine/time/AsyncResult.hpp"
+#include "engine/time/ManualClock.hpp"
 #include "engine/time/Routine.hpp"
 #include "engine/time/WaitCondition.hpp"
 #include "engine/tween/TweenManager.hpp"

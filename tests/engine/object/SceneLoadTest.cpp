@@ -24,7 +24,8 @@ public:
         int BuildIndex() const override { return index; }
         const std::string& Path() const override { return path; }
         void Build(Engine& engine, Scene&) const override {
-            for (const auto& o : objects) engine.CreateGameObject(o).AddComponent<Recorder>().logFrames = false;
+            for (const auto& o : objects)
+                engine.CreateGameObject(o).AddComponent<Recorder>().logFrames = false;
         }
     };
     std::vector<std::shared_ptr<Made>> scenes;

@@ -9,8 +9,8 @@ namespace bw::test {
 namespace {
 
 void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps))) << a.x << "," << a.y << "," << a.z << " vs " << b.x << ","
-                                                        << b.y << "," << b.z;
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))
+        << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
 }
 
 TEST(TransformTest, YawConventionAndEulerRoundTrip) {
@@ -18,8 +18,9 @@ TEST(TransformTest, YawConventionAndEulerRoundTrip) {
         glm::vec3 euler;
         glm::vec3 forward;
     };
-    for (const Case c : {Case{{0, 0, 0}, {0, 0, 1}}, Case{{0, 90, 0}, {1, 0, 0}}, Case{{0, 180, 0}, {0, 0, -1}},
-                         Case{{0, 270, 0}, {-1, 0, 0}}, Case{{30, 0, 0}, {0, -0.5f, 0.8660254f}}}) {
+    for (const Case c :
+         {Case{{0, 0, 0}, {0, 0, 1}}, Case{{0, 90, 0}, {1, 0, 0}}, Case{{0, 180, 0}, {0, 0, -1}},
+          Case{{0, 270, 0}, {-1, 0, 0}}, Case{{30, 0, 0}, {0, -0.5f, 0.8660254f}}}) {
         const glm::quat q = EulerToQuat(c.euler);
         ExpectNear(q * glm::vec3(0, 0, 1), c.forward);
         ExpectNear(QuatToEuler(q), c.euler, 1e-3f);

@@ -7,6 +7,7 @@
 #include "engine/EngineComponents.hpp"
 #include "engine/object/ComponentRegistry.hpp"
 #include "engine/object/Engine.hpp"
+#include "engine/object/SceneLoadError.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/HumanoidRenderer.hpp"
 #include "engine/render/LineRenderer.hpp"
@@ -15,7 +16,6 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/scene/SceneFile.hpp"
-#include "engine/object/SceneLoadError.hpp"
 #include "engine/scene/TemplateLibrary.hpp"
 
 namespace bw::test {
@@ -69,7 +69,8 @@ protected:
     }
     void Load(const std::string& objects) {
         TemplateLibrary templates;
-        engine.LoadScene(SceneFile::Parse(R"({ "name": "r", "objects": [)" + objects + "] }", "r.json", templates));
+        engine.LoadScene(
+            SceneFile::Parse(R"({ "name": "r", "objects": [)" + objects + "] }", "r.json", templates));
         engine.FinishFrame();
     }
     Engine engine;

@@ -23,7 +23,8 @@ TEST(ClockTest, FixedStepsFollowGameTime) {
         int fixedSteps;
     };
     // 1/60 s frames against a 0.02 s step: 50 steps a game second.
-    for (const Case c : {Case{1.0, 60, 50}, Case{1.0, 600, 500}, Case{0.5, 60, 25}, Case{0.0, 60, 0}, Case{2.0, 30, 50}}) {
+    for (const Case c :
+         {Case{1.0, 60, 50}, Case{1.0, 600, 500}, Case{0.5, 60, 25}, Case{0.0, 60, 0}, Case{2.0, 30, 50}}) {
         Engine engine;
         ManualClock clock;
         auto& counter = engine.CreateGameObject("c").AddComponent<FixedCounter>();

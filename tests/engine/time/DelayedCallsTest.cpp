@@ -5,8 +5,8 @@
 
 #include "engine/object/Engine.hpp"
 #include "engine/object/Recorder.hpp"
-#include "engine/time/ManualClock.hpp"
 #include "engine/time/AsyncResult.hpp"
+#include "engine/time/ManualClock.hpp"
 #include "engine/time/Routine.hpp"
 #include "engine/time/WaitCondition.hpp"
 
@@ -19,7 +19,8 @@ using ::testing::ElementsAre;
 std::vector<std::string> Calls() {
     std::vector<std::string> out;
     for (const auto& line : Journal::Lines())
-        if (line.find(".Ping") != std::string::npos || line.find(".Say") != std::string::npos) out.push_back(line);
+        if (line.find(".Ping") != std::string::npos || line.find(".Say") != std::string::npos)
+            out.push_back(line);
     return out;
 }
 
@@ -50,7 +51,8 @@ TEST_F(DelayedCallsTest, RunsOnTheFirstFrameAtOrPastItsDueTime) {
         double delay;
         int frame;
     };
-    for (const Case c : {Case{0.0, 1}, Case{1.0 / 60, 1}, Case{0.02, 2}, Case{0.5, 30}, Case{1.0, 60}, Case{10.0, 600}}) {
+    for (const Case c :
+         {Case{0.0, 1}, Case{1.0 / 60, 1}, Case{0.02, 2}, Case{0.5, 30}, Case{1.0, 60}, Case{10.0, 600}}) {
         Engine fresh;
         ManualClock freshClock;
         auto& r = fresh.CreateGameObject("a").AddComponent<Recorder>();

@@ -48,7 +48,7 @@ TEST_F(LevelAnalyticsTest, MilestonesOfWatchedAdvertisementsGoToBothChannels) {
         {20, 20, "rewarded", {}},  // the 21st
         {199, 150, "rewarded", {"watched-200-rewarded", "watched-350-total-ads"}},
         {10, 10, "rewarded-x2", {}},
-        {20, 5, "interstitial", {"watched-20-rewarded"}},  // the rewarded count stays at 20
+        {20, 5, "interstitial", {"watched-20-rewarded"}},   // the rewarded count stays at 20
         {30, 10, "rewarded-x2", {"watched-40-total-ads"}},  // so does the total
     };
     SceneDirector& d = Load();

@@ -8,8 +8,8 @@
 #include "game/menu/MenuFixture.hpp"
 #include "game/menu/ShopPanel.hpp"
 #include "game/menu/StoreOfferButton.hpp"
-#include "platform/store/PurchaseSheet.hpp"
 #include "platform/KeyValueStore.hpp"
+#include "platform/store/PurchaseSheet.hpp"
 
 namespace bw::test {
 namespace {
