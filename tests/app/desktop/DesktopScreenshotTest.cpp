@@ -189,7 +189,8 @@ VirtualDisplay* DesktopScreenshotTest::display_ = nullptr;
 
 TEST_F(DesktopScreenshotTest, TheTestLevelShowsFloorWallsThiefCoinsAndCounters) {
     if (!display_->Ready()) GTEST_SKIP() << display_->Reason();
-    const fs::path shot = fs::temp_directory_path() / "bw_desktop_screenshot.png";
+    const fs::path shot =
+        fs::temp_directory_path() / ("bw_desktop_screenshot_" + std::to_string(::getpid()) + ".png");
     fs::remove(shot);
 
     const CommandResult run =
@@ -257,7 +258,8 @@ TEST_F(DesktopScreenshotTest, TheTestLevelShowsFloorWallsThiefCoinsAndCounters) 
 // down with a 60° field of view: a metre on the floor is 480 / (10 tan 30°) ≈ 83 pixels.
 TEST_F(DesktopScreenshotTest, RenderComponentsAppearWhereTheSceneCameraShowsThem) {
     if (!display_->Ready()) GTEST_SKIP() << display_->Reason();
-    const fs::path shot = fs::temp_directory_path() / "bw_desktop_fixture.png";
+    const fs::path shot =
+        fs::temp_directory_path() / ("bw_desktop_fixture_" + std::to_string(::getpid()) + ".png");
     fs::remove(shot);
     const fs::path scene = fs::path(BW_DESKTOP_TEST_DATA) / "render_fixture.json";
     const CommandResult run =
@@ -429,7 +431,7 @@ TEST(DesktopCommandLineTest, WindowSizesAreCheckedWithAClearMessage) {
 // Xvfb runs no window manager: full screen must still fill the display, and go back.
 TEST_F(DesktopScreenshotTest, F11FillsTheDisplayWithoutAWindowManagerAndGivesTheWindowBack) {
     if (!display_->Ready()) GTEST_SKIP() << display_->Reason();
-    const fs::path dir = fs::temp_directory_path() / "bw_desktop_fullscreen";
+    const fs::path dir = fs::temp_directory_path() / ("bw_desktop_fullscreen_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "once.txt") << "key f11 0.05\nwait 0.1\n";
@@ -463,7 +465,7 @@ TEST_F(DesktopScreenshotTest, F11FillsTheDisplayWithoutAWindowManagerAndGivesThe
 // file in the state folder and remembers the window's size for the next start.
 TEST_F(DesktopScreenshotTest, AWindowedRunTracesReportsLogsAndRemembersTheWindow) {
     if (!display_->Ready()) GTEST_SKIP() << display_->Reason();
-    const fs::path dir = fs::temp_directory_path() / "bw_desktop_windowed";
+    const fs::path dir = fs::temp_directory_path() / ("bw_desktop_windowed_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string common =
