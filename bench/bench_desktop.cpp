@@ -1,6 +1,7 @@
 // Frames per second of the windowed game on the test level, and the CPU time of the renderers' own
 // work in a frame (collecting what to draw and issuing the draws; the GPU's work and the swap are
-// in the frame rate only). Needs a display; on a machine without one, run it under Xvfb with the
+// in the frame rate only). The third argument of the frame benchmark is the smooth-edges setting:
+// 0 auto (off on a software renderer), 1 forced on. Needs a display; on a machine without one, run it under Xvfb with the
 // software OpenGL (see docs/desktop.md):
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -s "-screen 0 1280x2048x24" build/release/bench/bench_desktop
 #include <benchmark/benchmark.h>
@@ -36,7 +37,7 @@ struct Desktop {
     std::unique_ptr<bw::UiRenderer> ui;
     bw::ManualClock clock;
 
-    Desktop(int width, int height) {
+    Desktop(int width, int height, bw::Settings::SmoothEdges edges = bw::Settings::SmoothEdges::Auto) {
         bw::AudioSystem::SetHeadless(true);
         bw::Options options;
         options.contentDir = BW_CONTENT_DIR;
@@ -45,6 +46,7 @@ struct Desktop {
         window = std::make_unique<bw::DesktopWindow>(engine, "bench", width, height);
         // Frames as fast as they can be drawn, not at the display's rate.
         SDL_GL_SetSwapInterval(0);
+        window->SetSmoothEdges(edges, true);
         bw::GameSetup::PrepareEngine(engine, options);
         atlas = std::make_unique<bw::SpriteAtlas>(bw::SpriteAtlas::DefaultFolder());
         scene = std::make_unique<bw::SceneRenderer>(engine, atlas.get());
@@ -65,7 +67,9 @@ struct Desktop {
     }
     void Frame() {
         window->PumpEvents();
+        window->BeginFrame();
         engine.Tick(clock);
+        window->FinishFrame();
         window->Swap();
     }
 };
@@ -79,16 +83,19 @@ bool HaveDisplay(benchmark::State& state) {
 // Whole frames of the game: input, the engine's step, both renderers and the swap.
 void BM_TestLevelFrame(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
-    Desktop desktop(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Desktop desktop(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                    state.range(2) == 1 ? bw::Settings::SmoothEdges::On : bw::Settings::SmoothEdges::Auto);
     bw::SceneRenderer* scene = desktop.scene.get();
     bw::UiRenderer* ui = desktop.ui.get();
     double rendererSeconds = 0, rendererWall = 0;
     std::size_t allocations = 0;
     for (auto _ : state) {
         desktop.window->PumpEvents();
+        desktop.window->BeginFrame();
         const std::size_t before = bw::bench::Allocations();
         desktop.engine.Tick(desktop.clock);
         allocations += bw::bench::Allocations() - before;
+        desktop.window->FinishFrame();
         rendererSeconds += scene->LastCpuSeconds() + ui->LastCpuSeconds();
         rendererWall += scene->LastWallSeconds() + ui->LastWallSeconds();
         desktop.window->Swap();
@@ -98,6 +105,7 @@ void BM_TestLevelFrame(benchmark::State& state) {
     state.counters["renderer_cpu_ms"] = rendererSeconds * 1000.0 / frames;
     state.counters["renderer_wall_ms"] = rendererWall * 1000.0 / frames;
     state.counters["draws"] = static_cast<double>(scene->LastDrawCount());
+    state.counters["smooth_edges"] = desktop.window->SmoothEdgesOn() ? 1.0 : 0.0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
 // The renderers alone drawing the same moment again and again: their allocations per frame.
@@ -107,8 +115,10 @@ void BM_RenderersOnly(benchmark::State& state) {
     std::size_t allocations = 0;
     for (auto _ : state) {
         const std::size_t before = bw::bench::Allocations();
+        desktop.window->BeginFrame();
         desktop.scene->Render();
         desktop.ui->Render();
+        desktop.window->FinishFrame();
         allocations += bw::bench::Allocations() - before;
         desktop.window->Swap();
     }
@@ -147,8 +157,10 @@ void BM_WindowedRestarts(benchmark::State& state) {
 BENCHMARK(BM_WindowedRestarts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_TestLevelFrame)
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->Args({540, 960, 0})
+    ->Args({540, 960, 1})
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

@@ -25,6 +25,7 @@ struct Options {
     int windowHeight = 960;
     bool windowSizeGiven = false;  // --window: otherwise the remembered size is used
     bool fullscreen = false;       // windowed: start in full screen
+    std::string antialias;         // windowed: on | off | auto for this run; empty: the stored setting
     std::string ads;    // finish | close | unready | interactive; empty: by the kind of run
     std::string store;  // buy | cancel | fail | interactive; empty: by the kind of run
     std::string remoteSettingsPath;
