@@ -342,7 +342,8 @@ void DesktopWindow::BeginFrame() {
         }
     }
     drawingMultisampled_ = false;
-    if (!multisample_) return;
+    // A minimised window has nothing to draw into; that is no failure.
+    if (!multisample_ || drawableWidth_ <= 0 || drawableHeight_ <= 0) return;
     if (multisample_->Begin(drawableWidth_, drawableHeight_)) {
         drawingMultisampled_ = true;
         return;
@@ -355,7 +356,6 @@ void DesktopWindow::BeginFrame() {
 
 void DesktopWindow::FinishFrame() {
     if (drawingMultisampled_) multisample_->Resolve();
-    drawingMultisampled_ = false;
 }
 
 void DesktopWindow::Swap() {

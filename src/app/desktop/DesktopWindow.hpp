@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -50,7 +51,7 @@ public:
     void SetSmoothEdges(Settings::SmoothEdges mode, bool forced = false);
     void BeginFrame();
     void FinishFrame();
-    // Whether the last BeginFrame drew into the multisampled framebuffer.
+    // Whether the frame begun last is drawn into the multisampled framebuffer.
     bool SmoothEdgesOn() const { return drawingMultisampled_; }
     // GL_RENDERER of the context, as the driver names itself.
     const std::string& RendererName() const { return rendererName_; }
