@@ -37,7 +37,7 @@ struct Desktop {
     std::unique_ptr<bw::UiRenderer> ui;
     bw::ManualClock clock;
 
-    Desktop(int width, int height, bw::Settings::SmoothEdges edges = bw::Settings::SmoothEdges::Auto) {
+    Desktop(int width, int height) {
         bw::AudioSystem::SetHeadless(true);
         bw::Options options;
         options.contentDir = BW_CONTENT_DIR;
@@ -46,7 +46,6 @@ struct Desktop {
         window = std::make_unique<bw::DesktopWindow>(engine, "bench", width, height);
         // Frames as fast as they can be drawn, not at the display's rate.
         SDL_GL_SetSwapInterval(0);
-        window->SetSmoothEdges(edges, true);
         bw::GameSetup::PrepareEngine(engine, options);
         atlas = std::make_unique<bw::SpriteAtlas>(bw::SpriteAtlas::DefaultFolder());
         scene = std::make_unique<bw::SceneRenderer>(engine, atlas.get());
@@ -83,8 +82,10 @@ bool HaveDisplay(benchmark::State& state) {
 // Whole frames of the game: input, the engine's step, both renderers and the swap.
 void BM_TestLevelFrame(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
-    Desktop desktop(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                    state.range(2) == 1 ? bw::Settings::SmoothEdges::On : bw::Settings::SmoothEdges::Auto);
+    Desktop desktop(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    desktop.window->SetSmoothEdges(
+        state.range(2) == 1 ? bw::Settings::SmoothEdges::On : bw::Settings::SmoothEdges::Auto, true);
+    desktop.Frame();  // makes the multisampled framebuffer, when on, before the timing
     bw::SceneRenderer* scene = desktop.scene.get();
     bw::UiRenderer* ui = desktop.ui.get();
     double rendererSeconds = 0, rendererWall = 0;

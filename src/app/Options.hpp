@@ -25,7 +25,6 @@ struct Options {
     int windowHeight = 960;
     bool windowSizeGiven = false;  // --window: otherwise the remembered size is used
     bool fullscreen = false;       // windowed: start in full screen
-    std::string antialias;         // windowed: on | off | auto for this run; empty: the stored setting
     std::string ads;    // finish | close | unready | interactive; empty: by the kind of run
     std::string store;  // buy | cancel | fail | interactive; empty: by the kind of run
     std::string remoteSettingsPath;
@@ -34,6 +33,7 @@ struct Options {
     std::string checkLevel;    // --check-level: check this level and exit
     std::string overviewPath;  // --overview: draw --scene from above into this PNG and exit
     std::string now;           // --now YYYY-MM-DDTHH:MM: the local clock stands there for the run
+    std::string antialias;     // windowed: on | off | auto for this run; empty: the stored setting
 };
 
 }  // namespace bw
