@@ -1,6 +1,7 @@
 // Frames per second of the windowed game on the test level, and the CPU time of the renderers' own
 // work in a frame (collecting what to draw and issuing the draws; the GPU's work and the swap are
-// in the frame rate only). Needs a display; on a machine without one, run it under Xvfb with the
+// in the frame rate only). The third argument of the frame benchmark is the smooth-edges setting:
+// 0 auto (off on a software renderer), 1 forced on. Needs a display; on a machine without one, run it under Xvfb with the
 // software OpenGL (see docs/desktop.md):
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -s "-screen 0 1280x2048x24" build/release/bench/bench_desktop
 #include <benchmark/benchmark.h>
@@ -67,7 +68,9 @@ struct Desktop {
     }
     void Frame() {
         window->PumpEvents();
+        window->BeginFrame();
         engine.Tick(clock);
+        window->FinishFrame();
         window->Swap();
     }
 };
@@ -82,15 +85,20 @@ bool HaveDisplay(benchmark::State& state) {
 void BM_TestLevelFrame(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     Desktop desktop(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    desktop.window->SetSmoothEdges(
+        state.range(2) == 1 ? bw::Settings::SmoothEdges::On : bw::Settings::SmoothEdges::Auto, true);
+    desktop.Frame();  // makes the multisampled framebuffer, when on, before the timing
     bw::SceneRenderer* scene = desktop.scene.get();
     bw::UiRenderer* ui = desktop.ui.get();
     double rendererSeconds = 0, rendererWall = 0;
     std::size_t allocations = 0;
     for (auto _ : state) {
         desktop.window->PumpEvents();
+        desktop.window->BeginFrame();
         const std::size_t before = bw::bench::Allocations();
         desktop.engine.Tick(desktop.clock);
         allocations += bw::bench::Allocations() - before;
+        desktop.window->FinishFrame();
         rendererSeconds += scene->LastCpuSeconds() + ui->LastCpuSeconds();
         rendererWall += scene->LastWallSeconds() + ui->LastWallSeconds();
         desktop.window->Swap();
@@ -100,6 +108,7 @@ void BM_TestLevelFrame(benchmark::State& state) {
     state.counters["renderer_cpu_ms"] = rendererSeconds * 1000.0 / frames;
     state.counters["renderer_wall_ms"] = rendererWall * 1000.0 / frames;
     state.counters["draws"] = static_cast<double>(scene->LastDrawCount());
+    state.counters["smooth_edges"] = desktop.window->SmoothEdgesOn() ? 1.0 : 0.0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
 // The renderers alone drawing the same moment again and again: their allocations per frame.
@@ -109,8 +118,10 @@ void BM_RenderersOnly(benchmark::State& state) {
     std::size_t allocations = 0;
     for (auto _ : state) {
         const std::size_t before = bw::bench::Allocations();
+        desktop.window->BeginFrame();
         desktop.scene->Render();
         desktop.ui->Render();
+        desktop.window->FinishFrame();
         allocations += bw::bench::Allocations() - before;
         desktop.window->Swap();
     }
@@ -133,8 +144,10 @@ void BM_WindowedRestarts(benchmark::State& state) {
 BENCHMARK(BM_WindowedRestarts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_TestLevelFrame)
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->Args({540, 960, 0})
+    ->Args({540, 960, 1})
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

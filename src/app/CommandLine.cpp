@@ -111,6 +111,10 @@ std::variant<Options, CommandLine::Exit> CommandLine::Parse(int argc, const char
         app.add_option("--window", window, "Windowed: size of the window as WIDTHxHEIGHT (default 540x960)");
     app.add_flag("--fullscreen", options.fullscreen,
                  "Windowed: start in full screen (F11 or Alt+Enter switch)");
+    app.add_option("--antialias", options.antialias,
+                   "Windowed: smooth (anti-aliased) edges for this run: on, off, or auto (on unless OpenGL "
+                   "draws in software); without it the settings screen's choice")
+        ->check(CLI::IsMember({"on", "off", "auto"}));
     bool version = false;
     app.add_flag("--version", version, "Print the name, version and build type and exit");
     app.add_flag("--report", options.report, "Print a JSON summary of the level attempt at exit");
@@ -174,6 +178,8 @@ std::variant<Options, CommandLine::Exit> CommandLine::Parse(int argc, const char
         return Exit{2, "brindlewick: --fullscreen needs the window; run without --headless"};
     if (windowOption->count() > 0)
         return Exit{2, "brindlewick: --window needs the window; run without --headless"};
+    if (!options.antialias.empty())
+        return Exit{2, "brindlewick: --antialias needs the window; run without --headless"};
     if (!options.screenshotPath.empty())
         return Exit{2, "brindlewick: --screenshot needs the window; run without --headless"};
     if (options.scene.empty()) return Exit{2, "brindlewick: --headless needs --scene NAME|PATH"};

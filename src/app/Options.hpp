@@ -33,6 +33,7 @@ struct Options {
     std::string checkLevel;    // --check-level: check this level and exit
     std::string overviewPath;  // --overview: draw --scene from above into this PNG and exit
     std::string now;           // --now YYYY-MM-DDTHH:MM: the local clock stands there for the run
+    std::string antialias;     // windowed: on | off | auto for this run; empty: the stored setting
 };
 
 }  // namespace bw

@@ -97,6 +97,8 @@ int DesktopRunner::Run(const Options& options) {
         height = settings.windowHeight;
     }
     if (capture) settings.fullscreen = false;
+    // --antialias holds for this run only; the stored setting stays as it was.
+    const std::optional<Settings::SmoothEdges> forcedEdges = Settings::ParseSmoothEdges(options.antialias);
     if (options.fullscreen) settings.fullscreen = true;
 
     std::unique_ptr<RunTrace> trace;
@@ -186,7 +188,10 @@ int DesktopRunner::Run(const Options& options) {
                 if (trace) trace->BeforeTick(engine, capture ? fixedClock.Step() : 0.0);
                 // Without a camera in the scene the thief hears the sounds.
                 AudioSystem::Of(engine).SetFallbackListener(SceneRenderer::FindPlayer(engine));
+                window->SetSmoothEdges(forcedEdges.value_or(settings.smoothEdges), forcedEdges.has_value());
+                window->BeginFrame();
                 engine.Tick(clock);
+                window->FinishFrame();
                 // The screenshot key, read from the engine's input so that scripts can press it too.
                 if (Input::Of(engine).GetKeyDown(kScreenshotKey))
                     ScreenCapture::Instance().Capture(ScreenshotName());

@@ -8,6 +8,7 @@
 
 #include <epoxy/gl.h>
 
+#include "app/desktop/SmoothEdgesChoice.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/DebugLog.hpp"
 #include "engine/object/Engine.hpp"
@@ -77,6 +78,8 @@ DesktopWindow::DesktopWindow(Engine& engine, const std::string& title, int width
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw error;
     }
+    if (const GLubyte* renderer = glGetString(GL_RENDERER))
+        rendererName_ = reinterpret_cast<const char*>(renderer);
     // Adaptive vsync where the driver has it, plain vsync otherwise.
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     float dpi = 0;
@@ -93,6 +96,7 @@ DesktopWindow::DesktopWindow(Engine& engine, const std::string& title, int width
 }
 
 DesktopWindow::~DesktopWindow() {
+    multisample_.reset();  // its GL objects go while the context is still there
     if (controller_ != nullptr) SDL_GameControllerClose(controller_);
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
@@ -317,6 +321,41 @@ bool DesktopWindow::PumpEvents() {
         }
     }
     return open;
+}
+
+void DesktopWindow::SetSmoothEdges(Settings::SmoothEdges mode, bool forced) {
+    smoothEdges_ = mode;
+    smoothEdgesForced_ = forced;
+}
+
+void DesktopWindow::BeginFrame() {
+    const std::pair<Settings::SmoothEdges, bool> wish{smoothEdges_, smoothEdgesForced_};
+    if (chosenFor_ != wish) {
+        chosenFor_ = wish;
+        const SmoothEdgesChoice choice = SmoothEdgesChoice::Make(smoothEdges_, rendererName_, smoothEdgesForced_);
+        multisample_.reset();
+        if (choice.on) {
+            multisample_ = std::make_unique<MultisampleTarget>(SmoothEdgesChoice::kSamples);
+            DebugLog::Log("Smooth edges on ({}x multisampling): {}", multisample_->Samples(), choice.reason);
+        } else {
+            DebugLog::Log("Smooth edges off: {}", choice.reason);
+        }
+    }
+    drawingMultisampled_ = false;
+    // A minimised window has nothing to draw into; that is no failure.
+    if (!multisample_ || drawableWidth_ <= 0 || drawableHeight_ <= 0) return;
+    if (multisample_->Begin(drawableWidth_, drawableHeight_)) {
+        drawingMultisampled_ = true;
+        return;
+    }
+    // Kept off until the wish changes again, so that the warning comes once.
+    DebugLog::Warning("Smooth edges off: this OpenGL cannot make a multisampled framebuffer of {}x{}",
+                      drawableWidth_, drawableHeight_);
+    multisample_.reset();
+}
+
+void DesktopWindow::FinishFrame() {
+    if (drawingMultisampled_) multisample_->Resolve();
 }
 
 void DesktopWindow::Swap() {

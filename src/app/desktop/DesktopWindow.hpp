@@ -1,9 +1,15 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
+
+#include "app/desktop/MultisampleTarget.hpp"
+#include "game/ui/Settings.hpp"
 
 namespace bw {
 
@@ -22,6 +28,10 @@ class Engine;
 // (or the app going to the background) is passed on as the app losing the player's attention.
 // Alt+Enter switches between the window and full screen (F11 does too, through the engine's input,
 // so that scripts can press it).
+//
+// A frame is drawn between BeginFrame and FinishFrame: with smooth edges on, into a multisampled
+// framebuffer that FinishFrame resolves into the back buffer (before a screenshot reads it and the
+// swap shows it); otherwise straight into the back buffer.
 class DesktopWindow {
 public:
     static constexpr int kDefaultWidth = 540;
@@ -36,6 +46,15 @@ public:
 
     // Handles the pending window and device events; false once the window was asked to close.
     bool PumpEvents();
+    // The smooth-edges wish for the coming frames; `forced` when the command line gave it (which
+    // the log then names as the reason). The choice is made, and logged, again only when it changes.
+    void SetSmoothEdges(Settings::SmoothEdges mode, bool forced = false);
+    void BeginFrame();
+    void FinishFrame();
+    // Whether the frame begun last is drawn into the multisampled framebuffer.
+    bool SmoothEdgesOn() const { return drawingMultisampled_; }
+    // GL_RENDERER of the context, as the driver names itself.
+    const std::string& RendererName() const { return rendererName_; }
     void Swap();
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
     // Fills the display, or goes back to the window's last size and place. Without a window manager
@@ -75,6 +94,13 @@ private:
     int windowedWidth_ = 0, windowedHeight_ = 0;
     int windowedX_ = SDL_WINDOWPOS_CENTERED, windowedY_ = SDL_WINDOWPOS_CENTERED;
     SDL_GameController* controller_ = nullptr;
+    std::string rendererName_;
+    Settings::SmoothEdges smoothEdges_ = Settings::SmoothEdges::Auto;
+    bool smoothEdgesForced_ = false;
+    // The mode the current target was chosen for; empty until the first frame.
+    std::optional<std::pair<Settings::SmoothEdges, bool>> chosenFor_;
+    std::unique_ptr<MultisampleTarget> multisample_;
+    bool drawingMultisampled_ = false;
     // Touch ids given to the fingers down, by their place: a finger gets the first free one.
     std::vector<SDL_FingerID> fingers_;
 };

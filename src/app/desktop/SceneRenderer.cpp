@@ -753,6 +753,9 @@ void SceneRenderer::CollectOwn(GameObject& o) {
 
 void SceneRenderer::DrawShadows() {
     if (!shadows_) return;
+    // The frame's own target (the window's back buffer or a multisampled one) is bound again after.
+    GLint frameTarget = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frameTarget);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glClearDepth(1.0);
@@ -769,7 +772,7 @@ void SceneRenderer::DrawShadows() {
         item.mesh->Draw();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameTarget));
 }
 
 void SceneRenderer::DrawScene() {

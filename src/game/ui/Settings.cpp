@@ -79,6 +79,14 @@ void Settings::Load(const KeyValueStore& store) {
         const std::optional<std::string> keys = store.FindString(kMoveKeys);
         if (!keys || !SplitKeys(*keys, moveKeys)) Report(kMoveKeys, "is not four key names joined by commas");
     }
+    if (store.HasKey(kSmoothEdges)) {
+        const std::optional<std::string> text = store.FindString(kSmoothEdges);
+        const std::optional<SmoothEdges> mode = text ? ParseSmoothEdges(*text) : std::nullopt;
+        if (mode)
+            smoothEdges = *mode;
+        else
+            Report(kSmoothEdges, "is not \"auto\", \"on\" or \"off\"");
+    }
     side(kWindowWidth, windowWidth);
     side(kWindowHeight, windowHeight);
 }
@@ -91,10 +99,41 @@ void Settings::Save(KeyValueStore& store) const {
     store.SetString(kMoveKeys, JoinKeys(moveKeys));
     store.SetInt(kColorBlindPalette, colorBlindPalette ? 1 : 0);
     store.SetInt(kShowFrameRate, showFrameRate ? 1 : 0);
+    store.SetString(kSmoothEdges, SmoothEdgesName(smoothEdges));
     if (windowWidth > 0 && windowHeight > 0) {
         store.SetInt(kWindowWidth, windowWidth);
         store.SetInt(kWindowHeight, windowHeight);
     }
+}
+
+const char* Settings::SmoothEdgesName(SmoothEdges mode) {
+    switch (mode) {
+        case SmoothEdges::On:
+            return "on";
+        case SmoothEdges::Off:
+            return "off";
+        case SmoothEdges::Auto:
+            break;
+    }
+    return "auto";
+}
+
+std::optional<Settings::SmoothEdges> Settings::ParseSmoothEdges(std::string_view text) {
+    for (SmoothEdges mode : {SmoothEdges::Auto, SmoothEdges::On, SmoothEdges::Off})
+        if (text == SmoothEdgesName(mode)) return mode;
+    return std::nullopt;
+}
+
+Settings::SmoothEdges Settings::NextSmoothEdges(SmoothEdges mode) {
+    switch (mode) {
+        case SmoothEdges::Auto:
+            return SmoothEdges::On;
+        case SmoothEdges::On:
+            return SmoothEdges::Off;
+        case SmoothEdges::Off:
+            break;
+    }
+    return SmoothEdges::Auto;
 }
 
 void Settings::Report(const char* key, const char* what) {

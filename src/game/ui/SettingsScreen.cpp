@@ -65,6 +65,10 @@ void SettingsScreen::Refresh() {
     onOff(fullscreenText, s.fullscreen);
     onOff(paletteText, s.colorBlindPalette);
     onOff(frameRateText, s.showFrameRate);
+    if (Text* t = smoothEdgesText.Get())
+        t->SetText(s.smoothEdges == Settings::SmoothEdges::Auto ? kAuto
+                   : s.smoothEdges == Settings::SmoothEdges::On ? kOn
+                                                                : kOff);
     for (int i = 0; i < 4 && i < static_cast<int>(keyTexts.size()); ++i)
         if (Text* t = keyTexts[static_cast<std::size_t>(i)].Get())
             t->SetText(std::string(kDirectionNames[i]) + ": " +
@@ -103,6 +107,11 @@ void SettingsScreen::TogglePalette() {
 
 void SettingsScreen::ToggleFrameRate() {
     Settings::Current().showFrameRate = !Settings::Current().showFrameRate;
+    Commit();
+}
+
+void SettingsScreen::CycleSmoothEdges() {
+    Settings::Current().smoothEdges = Settings::NextSmoothEdges(Settings::Current().smoothEdges);
     Commit();
 }
 
@@ -150,11 +159,13 @@ void SettingsScreen::Register(ComponentRegistry& registry) {
         .Field("fullscreenText", &SettingsScreen::fullscreenText)
         .Field("paletteText", &SettingsScreen::paletteText)
         .Field("frameRateText", &SettingsScreen::frameRateText)
+        .Field("smoothEdgesText", &SettingsScreen::smoothEdgesText)
         .Field("keyTexts", &SettingsScreen::keyTexts)
         .Operation("ToggleMute", &SettingsScreen::ToggleMute)
         .Operation("ToggleFullscreen", &SettingsScreen::ToggleFullscreen)
         .Operation("TogglePalette", &SettingsScreen::TogglePalette)
         .Operation("ToggleFrameRate", &SettingsScreen::ToggleFrameRate)
+        .Operation("CycleSmoothEdges", &SettingsScreen::CycleSmoothEdges)
         .Operation("RebindKey", &SettingsScreen::RebindKey)
         .Operation("Close", &SettingsScreen::Close);
 }

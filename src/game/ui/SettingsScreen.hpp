@@ -14,7 +14,8 @@ class Slider;
 class Text;
 
 // The settings page, opened from the pause overlay and from the menu: music and effects volume,
-// mute, full screen, the four move keys, the colour-blind-safe palette and the frame-rate readout.
+// mute, full screen, the four move keys, the colour-blind-safe palette, the frame-rate readout and
+// smooth edges (Auto, On, Off).
 // Every change is applied and stored at once (Settings::Commit); back closes the page.
 //
 // A move key is changed by pressing its button, then the new key; a key that already means
@@ -25,6 +26,7 @@ public:
     static constexpr const char* kOn = "On";
     static constexpr const char* kOff = "Off";
     static constexpr const char* kPressAKey = "Press a key";
+    static constexpr const char* kAuto = "Auto";
 
     Ref<Slider> musicSlider;
     Ref<Slider> effectsSlider;
@@ -32,6 +34,7 @@ public:
     Ref<Text> fullscreenText;
     Ref<Text> paletteText;
     Ref<Text> frameRateText;
+    Ref<Text> smoothEdgesText;
     // Up, left, down, right.
     std::vector<Ref<Text>> keyTexts;
 
@@ -43,6 +46,7 @@ public:
     void ToggleFullscreen();
     void TogglePalette();
     void ToggleFrameRate();
+    void CycleSmoothEdges();
     // 0 up, 1 left, 2 down, 3 right: the next key pressed becomes that move key.
     void RebindKey(int direction);
     void Close();

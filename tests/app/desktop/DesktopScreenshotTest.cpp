@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -523,6 +524,71 @@ TEST(DesktopCommandLineTest, VersionAndFullscreenOptions) {
     exit = std::get_if<CommandLine::Exit>(&parsed);
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->code, 2);
+}
+
+// A pale wall turned across a black background, drawn with and without smooth edges: where it is
+// off, every pixel is one of the few flat colours of the wall's faces and the background; where
+// it is on, the pixels along the wall's slanted edges blend them.
+TEST_F(DesktopScreenshotTest, SmoothEdgesBlendTheWallsEdgesOnlyWhenOn) {
+    if (!display_->Ready()) GTEST_SKIP() << display_->Reason();
+    const fs::path scene = fs::path(BW_DESKTOP_TEST_DATA) / "edge_fixture.json";
+    auto take = [&](const char* mode) {
+        const fs::path shot = fs::temp_directory_path() / ("bw_desktop_edges_" + std::string(mode) + ".png");
+        fs::remove(shot);
+        const RunResult run = RunGame(display_->Name(), "--scene " + scene.string() +
+                                                            " --window 200x200 --antialias " + mode +
+                                                            " --screenshot " + shot.string());
+        EXPECT_EQ(run.code, 0) << run.output;
+        return shot;
+    };
+    const fs::path offShot = take("off");
+    const fs::path onShot = take("on");
+    const Picture off(offShot), on(onShot);
+    ASSERT_TRUE(off.Loaded() && on.Loaded());
+    ASSERT_EQ(on.Width(), off.Width());
+
+    // The flat colours: those that fill a good many pixels of the plain picture.
+    std::map<int, int> counts;
+    auto key = [](Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; };
+    off.Count(0, 0, off.Width(), off.Height(), [&](Rgb c) { return ++counts[key(c)] > 0; });
+    std::vector<Rgb> flat;
+    for (const auto& [k, n] : counts)
+        if (n >= 40) flat.push_back({k >> 16, (k >> 8) & 255, k & 255});
+    ASSERT_GE(flat.size(), 2u) << "the wall and the background";
+    auto blended = [&](Rgb c) {
+        for (const Rgb& f : flat)
+            if (Near(c, f, 6)) return false;
+        return true;
+    };
+    const int all = off.Width() * off.Height();
+    EXPECT_EQ(off.Count(0, 0, off.Width(), off.Height(), blended), 0);
+    // The wall's top is about 150 by 43 pixels here, its outline some 390 long: most of the pixels
+    // that it crosses are blends (quarters, halves and three quarters with four samples).
+    const int onBlended = on.Count(0, 0, on.Width(), on.Height(), blended);
+    EXPECT_GT(onBlended, 200);
+    EXPECT_LT(onBlended, all / 10) << "only the edges, not the faces";
+    fs::remove(offShot);
+    fs::remove(onShot);
+}
+
+TEST(DesktopCommandLineTest, AntialiasTakesOnOffOrAutoAndNeedsTheWindow) {
+    for (const char* mode : {"on", "off", "auto"}) {
+        const char* argv[] = {"brindlewick", "--scene", "test_level", "--antialias", mode};
+        auto parsed = CommandLine::Parse(5, argv);
+        ASSERT_NE(std::get_if<Options>(&parsed), nullptr) << mode;
+        EXPECT_EQ(std::get<Options>(parsed).antialias, mode);
+    }
+    const char* bad[] = {"brindlewick", "--scene", "test_level", "--antialias", "4x"};
+    auto parsed = CommandLine::Parse(5, bad);
+    ASSERT_NE(std::get_if<CommandLine::Exit>(&parsed), nullptr);
+    EXPECT_EQ(std::get<CommandLine::Exit>(parsed).code, 2);
+
+    const char* headless[] = {"brindlewick", "--headless", "--scene",     "test_level",
+                              "--frames",    "1",          "--antialias", "on"};
+    parsed = CommandLine::Parse(8, headless);
+    auto* exit = std::get_if<CommandLine::Exit>(&parsed);
+    ASSERT_NE(exit, nullptr);
+    EXPECT_NE(exit->text.find("--antialias needs the window"), std::string::npos) << exit->text;
 }
 
 }  // namespace

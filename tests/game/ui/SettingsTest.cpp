@@ -42,6 +42,7 @@ TEST(SettingsTest, WhatIsSavedLoadsBack) {
     saved.moveKeys = {"i", "j", "k", "l"};
     saved.colorBlindPalette = true;
     saved.showFrameRate = true;
+    saved.smoothEdges = Settings::SmoothEdges::Off;
     saved.windowWidth = 800;
     saved.windowHeight = 600;
     saved.Save(*store);
@@ -55,6 +56,7 @@ TEST(SettingsTest, WhatIsSavedLoadsBack) {
     EXPECT_EQ(loaded.moveKeys, saved.moveKeys);
     EXPECT_TRUE(loaded.colorBlindPalette);
     EXPECT_TRUE(loaded.showFrameRate);
+    EXPECT_EQ(loaded.smoothEdges, Settings::SmoothEdges::Off);
     EXPECT_EQ(loaded.windowWidth, 800);
     EXPECT_EQ(loaded.windowHeight, 600);
 }
@@ -66,6 +68,7 @@ TEST(SettingsTest, DamagedEntriesKeepTheirDefaultsWithOneWarningEach) {
     store->SetInt(Settings::kMute, 7);
     store->SetString(Settings::kMoveKeys, "w,a,s");
     store->SetInt(Settings::kWindowWidth, 20);
+    store->SetString(Settings::kSmoothEdges, "sometimes");
     store->SetInt(Settings::kShowFrameRate, 1);  // a good one among them
     LogCapture log;
     Settings loaded;
@@ -76,8 +79,9 @@ TEST(SettingsTest, DamagedEntriesKeepTheirDefaultsWithOneWarningEach) {
     EXPECT_EQ(loaded.mute, defaults.mute);
     EXPECT_EQ(loaded.moveKeys, defaults.moveKeys);
     EXPECT_EQ(loaded.windowWidth, 0);
+    EXPECT_EQ(loaded.smoothEdges, Settings::SmoothEdges::Auto);
     EXPECT_TRUE(loaded.showFrameRate);
-    EXPECT_EQ(log.Entries().size(), 5u);
+    EXPECT_EQ(log.Entries().size(), 6u);
     EXPECT_TRUE(
         log.Contains("The stored setting \"settings_move_keys\" is not four key names joined by commas; "
                      "using the default"));
@@ -177,6 +181,16 @@ TEST_F(SettingsScreenTest, EachChangeIsAppliedAndStoredAtOnce) {
     EXPECT_EQ(store->FindInt(Settings::kColorBlindPalette), 1);
     EXPECT_EQ(Screen::Of(engine).TakeFullscreenRequest(), true);
     EXPECT_EQ(saves, 5);
+
+    // Smooth edges go round Auto, On, Off.
+    EXPECT_EQ(screen->smoothEdgesText->text, "Auto");
+    for (const char* shown : {"On", "Off", "Auto"}) {
+        screen->CycleSmoothEdges();
+        EXPECT_EQ(screen->smoothEdgesText->text, shown);
+        EXPECT_EQ(store->FindString(Settings::kSmoothEdges),
+                  Settings::SmoothEdgesName(Settings::Current().smoothEdges));
+    }
+    EXPECT_EQ(saves, 8);
 }
 
 TEST_F(SettingsScreenTest, AMoveKeyTakesTheNextKeyAndGivesItsOldOneToTheDirectionThatHadIt) {
@@ -206,7 +220,7 @@ TEST_F(SettingsScreenTest, KeysReachEveryControlAndBackClosesTheScreen) {
         Key("down");
     }
     EXPECT_THAT(seen, ::testing::ElementsAre("music", "effects", "mute", "fullscreen", "palette", "fps",
-                                             "key-up", "key-left", "back", "back", "back", "back"));
+                                             "smooth", "key-up", "key-left", "back", "back", "back"));
     Key("up");
     Key("right");
     EXPECT_EQ(UiNavigation::Of(engine).Focused()->Name(), "key-right");
