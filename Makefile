@@ -7,7 +7,7 @@ PLAY_ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 1
 
-.PHONY: play test build bench fuzz package deps clean
+.PHONY: play test build bench fuzz package deps clean format
 
 deps:
 	@scripts/install-deps
@@ -27,7 +27,9 @@ play: build
 	  build/release/brindlewick --headless --scene c1 --input content/solutions/c1.txt --report; \
 	fi
 
+# The sources must be in the project's style (scripts/format --check; `make format` fixes them).
 test: deps
+	scripts/format --check
 	cmake --preset test
 	cmake --build --preset test -j $(JOBS)
 	ctest --preset test -j $(JOBS)
@@ -44,6 +46,10 @@ fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_PARALLEL=$(FUZZ_PARALLEL) scripts/fuzz
+
+# Rewrites the C++ sources in the project's style (.clang-format).
+format: deps
+	scripts/format
 
 clean:
 	rm -rf build
