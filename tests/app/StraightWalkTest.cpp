@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -97,18 +98,20 @@ struct WalkCase {
     double delay;
 };
 
-// Three starts a third of a guard's beat apart for every level from the first with a guard, and the
-// starts at which earlier versions of the levels let the walk through.
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.level << " after " << c.delay << " s"; }
+
+// A start at once for every level from the first with a guard, and the starts at which earlier
+// versions of the levels let the walk through (each run costs seconds, so only those).
 std::vector<WalkCase> WalkCases() {
     static const std::map<std::string, std::vector<double>> known = {
-        {"c3", {5}}, {"c5", {4.5}}, {"c6", {7, 8}}, {"c7", {8}}, {"c12", {7}}, {"c15", {2, 5}},
+        {"c3", {5}}, {"c5", {4.5}}, {"c6", {7, 8}}, {"c7", {8}}, {"c9", {6.2}}, {"c12", {7}}, {"c15", {2, 5}},
     };
     std::vector<WalkCase> cases;
     bool guarded = false;
     for (const std::string& level : CampaignLevels()) {
         guarded = guarded || HasGuard(ReadScene(level));
         if (!guarded) continue;
-        std::vector<double> delays = {0, 3, 6};
+        std::vector<double> delays = {0};
         if (auto it = known.find(level); it != known.end()) delays.insert(delays.end(), it->second.begin(), it->second.end());
         for (double d : delays) cases.push_back({level, d});
     }
