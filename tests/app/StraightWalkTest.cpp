@@ -28,7 +28,9 @@ nlohmann::json ReadScene(const std::string& level) {
     return nlohmann::json::parse(in);
 }
 
-int LevelNumber(const std::string& level) { return std::stoi(level.substr(1)); }
+int LevelNumber(const std::string& level) {
+    return std::stoi(level.substr(1));
+}
 
 // Every campaign level c1, c2, ... in the catalogue's order.
 std::vector<std::string> CampaignLevels() {
@@ -88,7 +90,8 @@ GameRun Walk(const std::string& level, double delay) {
     const std::string label = "straight_" + level + "_" + std::to_string(static_cast<int>(delay * 100));
     const fs::path script = fs::temp_directory_path() / ("bw_" + label + ".txt");
     std::ofstream(script) << StraightWalk(ReadScene(level), delay);
-    GameRun run = GameRun::Play(label, "--scene " + level + " --input " + script.string() + " --max-seconds 300");
+    GameRun run =
+        GameRun::Play(label, "--scene " + level + " --input " + script.string() + " --max-seconds 300");
     fs::remove(script);
     return run;
 }
@@ -98,7 +101,9 @@ struct WalkCase {
     double delay;
 };
 
-void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.level << " after " << c.delay << " s"; }
+void PrintTo(const WalkCase& c, std::ostream* os) {
+    *os << c.level << " after " << c.delay << " s";
+}
 
 // A start at once for every level from the first with a guard, and the starts at which earlier
 // versions of the levels let the walk through (each run costs seconds, so only those).
@@ -112,7 +117,8 @@ std::vector<WalkCase> WalkCases() {
         guarded = guarded || HasGuard(ReadScene(level));
         if (!guarded) continue;
         std::vector<double> delays = {0};
-        if (auto it = known.find(level); it != known.end()) delays.insert(delays.end(), it->second.begin(), it->second.end());
+        if (auto it = known.find(level); it != known.end())
+            delays.insert(delays.end(), it->second.begin(), it->second.end());
         for (double d : delays) cases.push_back({level, d});
     }
     return cases;
