@@ -1,8 +1,8 @@
 // Frames per second of the windowed game on the test level, and the CPU time of the renderers' own
 // work in a frame (collecting what to draw and issuing the draws; the GPU's work and the swap are
 // in the frame rate only). The third argument of the frame benchmark is the smooth-edges setting:
-// 0 auto (off on a software renderer), 1 forced on. Needs a display; on a machine without one, run it under Xvfb with the
-// software OpenGL (see docs/desktop.md):
+// 0 auto (off on a software renderer), 1 forced on. Needs a display; on a machine without one, run it under
+// Xvfb with the software OpenGL (see docs/desktop.md):
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -s "-screen 0 1280x2048x24" build/release/bench/bench_desktop
 #include <benchmark/benchmark.h>
 

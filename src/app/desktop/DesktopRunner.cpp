@@ -31,8 +31,8 @@
 #include "engine/time/ManualClock.hpp"
 #include "engine/ui/Screen.hpp"
 #include "game/ui/Settings.hpp"
-#include "platform/KeyValueStore.hpp"
 #include "platform/ApplicationQuit.hpp"
+#include "platform/KeyValueStore.hpp"
 #include "platform/browser/SystemBrowser.hpp"
 #include "platform/screen/ScreenCapture.hpp"
 

@@ -332,7 +332,8 @@ void DesktopWindow::BeginFrame() {
     const std::pair<Settings::SmoothEdges, bool> wish{smoothEdges_, smoothEdgesForced_};
     if (chosenFor_ != wish) {
         chosenFor_ = wish;
-        const SmoothEdgesChoice choice = SmoothEdgesChoice::Make(smoothEdges_, rendererName_, smoothEdgesForced_);
+        const SmoothEdgesChoice choice =
+            SmoothEdgesChoice::Make(smoothEdges_, rendererName_, smoothEdgesForced_);
         multisample_.reset();
         if (choice.on) {
             multisample_ = std::make_unique<MultisampleTarget>(SmoothEdgesChoice::kSamples);

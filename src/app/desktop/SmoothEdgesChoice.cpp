@@ -14,7 +14,8 @@ bool SmoothEdgesChoice::IsSoftwareRenderer(std::string_view renderer) {
     return false;
 }
 
-SmoothEdgesChoice SmoothEdgesChoice::Make(Settings::SmoothEdges mode, std::string_view renderer, bool forced) {
+SmoothEdgesChoice SmoothEdgesChoice::Make(Settings::SmoothEdges mode, std::string_view renderer,
+                                          bool forced) {
     const std::string by = forced ? "--antialias" : "the setting";
     const std::string shown = "\"" + std::string(renderer) + "\"";
     switch (mode) {

@@ -535,9 +535,9 @@ TEST_F(DesktopScreenshotTest, SmoothEdgesBlendTheWallsEdgesOnlyWhenOn) {
     auto take = [&](const char* mode) {
         const fs::path shot = fs::temp_directory_path() / ("bw_desktop_edges_" + std::string(mode) + ".png");
         fs::remove(shot);
-        const CommandResult run = RunGame(display_->Name(), "--scene " + scene.string() +
-                                                            " --window 200x200 --antialias " + mode +
-                                                            " --screenshot " + shot.string());
+        const CommandResult run =
+            RunGame(display_->Name(), "--scene " + scene.string() + " --window 200x200 --antialias " + mode +
+                                          " --screenshot " + shot.string());
         EXPECT_EQ(run.code, 0) << run.output;
         return shot;
     };

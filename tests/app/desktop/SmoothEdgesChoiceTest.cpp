@@ -40,7 +40,8 @@ TEST(SmoothEdgesChoiceTest, TheReasonNamesWhoChoseAndTheRenderer) {
 TEST(SmoothEdgesChoiceTest, SettingNamesRoundTripAndOthersAreRefused) {
     for (Mode mode : {Mode::Auto, Mode::On, Mode::Off})
         EXPECT_EQ(Settings::ParseSmoothEdges(Settings::SmoothEdgesName(mode)), mode);
-    for (const char* bad : {"", "ON", "yes", "auto "}) EXPECT_EQ(Settings::ParseSmoothEdges(bad), std::nullopt) << bad;
+    for (const char* bad : {"", "ON", "yes", "auto "})
+        EXPECT_EQ(Settings::ParseSmoothEdges(bad), std::nullopt) << bad;
 }
 
 }  // namespace
