@@ -12,8 +12,10 @@ namespace bw {
 void TimedHint::Start() {
     shownAt_ = Time();
     alphas_.clear();
+    graphics_.clear();
     for (Graphic* g : GetGameObject().GetComponentsInChildren<Graphic>(true)) {
         g->raycastTarget = false;
+        graphics_.emplace_back(g);
         alphas_.push_back(g->color.a);
         const Text* text = dynamic_cast<const Text*>(g);
         alphas_.push_back(text != nullptr ? text->outlineColor.a : 0.0f);
@@ -29,12 +31,11 @@ void TimedHint::Update() {
         GetGameObject().SetActive(false);
         return;
     }
-    std::size_t i = 0;
-    for (Graphic* g : GetGameObject().GetComponentsInChildren<Graphic>(true)) {
-        if (i + 1 >= alphas_.size()) break;
-        g->color.a = alphas_[i] * left;
-        if (Text* text = dynamic_cast<Text*>(g)) text->outlineColor.a = alphas_[i + 1] * left;
-        i += 2;
+    for (std::size_t n = 0; n < graphics_.size(); ++n) {
+        Graphic* g = graphics_[n].Get();
+        if (g == nullptr) continue;
+        g->color.a = alphas_[2 * n] * left;
+        if (Text* text = dynamic_cast<Text*>(g)) text->outlineColor.a = alphas_[2 * n + 1] * left;
     }
 }
 

@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "engine/object/Behaviour.hpp"
+#include "engine/object/Ref.hpp"
 
 namespace bw {
 
 class ComponentRegistry;
+class Graphic;
 
 // A hint shown over the level at its start (what earns the stars): it stays `seconds` of game
 // time, so it waits while an advertisement holds the game, then fades out over `fadeSeconds` and
@@ -23,6 +25,9 @@ public:
 
 private:
     double shownAt_ = 0;
+    // The hint's graphics, found once at the start so the fade allocates nothing per frame, and
+    // each one's colour and outline alpha at the start.
+    std::vector<Ref<Graphic>> graphics_;
     std::vector<float> alphas_;
 };
 
