@@ -82,6 +82,9 @@ void WithStore(DriverStores& stores, std::uint8_t kind, F&& f) {
 struct Callbacks {
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
+    // The update callback runs in place; one set while it runs waits here until it returns.
+    std::function<void()> nextUpdate;
+    bool updateRunning = false;
 };
 
 }  // namespace
@@ -468,9 +471,29 @@ bool TweenManager::Invoke(std::function<void()>& slot, const Root& root) {
     });
 }
 
+// Runs a node's update callback where it is stored, which is cheaper than moving it out and back
+// each frame: callback records are only freed at the end of an Update, never while one runs, and a
+// callback set while the old one runs is kept aside and takes over when it returns. As with the
+// other callbacks, setting none from inside leaves the running one in place.
 [[gnu::noinline]] bool TweenManager::RunOnUpdate(Node& n, const Root& root) {
-    std::function<void()>& onUpdate = store_->callbacks[n.callbacks].onUpdate;
-    return !onUpdate || Invoke(onUpdate, root);
+    Callbacks& c = store_->callbacks[n.callbacks];
+    if (!c.onUpdate || c.updateRunning) return true;
+    c.updateRunning = true;
+    ++callbackDepth_;
+    struct Running {
+        Callbacks& c;
+        int& depth;
+        ~Running() {
+            --depth;
+            c.updateRunning = false;
+            if (c.nextUpdate) {
+                c.onUpdate = std::move(c.nextUpdate);
+                c.nextUpdate = nullptr;
+            }
+        }
+    } running{c, callbackDepth_};
+    c.onUpdate();
+    return Alive(root);
 }
 
 // The step every running tween takes each frame: kept in line in Advance, with what few tweens
@@ -527,10 +550,7 @@ bool TweenManager::GotoSequence(std::uint32_t index, double position, bool fire,
     }
     const double head = std::clamp(s.duration * Easing::Evaluate(s.ease, s.Progress(p)), 0.0, s.duration);
     if (!MoveHead(index, head, fire, root)) return false;
-    if (fire && s.callbacks != kNone) {
-        std::function<void()>& onUpdate = store_->callbacks[s.callbacks].onUpdate;
-        if (onUpdate && !Invoke(onUpdate, root)) return false;
-    }
+    if (fire && s.callbacks != kNone && !RunOnUpdate(s, root)) return false;
     if (!p.done) {
         s.completed = false;
         return true;
@@ -653,7 +673,10 @@ void TweenManager::SetLoops(const TweenHandle& h, int count, LoopType type) {
 }
 
 void TweenManager::SetOnUpdate(const TweenHandle& h, std::function<void()> callback) {
-    if (Node* n = Find(h)) store_->CallbacksOf(*n).onUpdate = std::move(callback);
+    Node* n = Find(h);
+    if (!n) return;
+    Callbacks& c = store_->CallbacksOf(*n);
+    (c.updateRunning ? c.nextUpdate : c.onUpdate) = std::move(callback);
 }
 
 void TweenManager::SetOnComplete(const TweenHandle& h, std::function<void()> callback) {
