@@ -100,6 +100,7 @@ struct TweenManager::Node {
     double credit = 0;  // seconds run before a pause and not yet applied
     Ref<Object> target;
     void* driver = nullptr;  // slot `body` of its store: values in a pool never move
+    Callbacks* callbackSlot = nullptr;  // slot `callbacks` of the callback pool, when it has one
     std::uint32_t parent = kNone;
     std::uint32_t body = kNone;
     std::uint32_t callbacks = kNone;
@@ -169,8 +170,11 @@ struct TweenManager::Storage {
 
     SequenceData& Timeline(const Node& n) { return *static_cast<SequenceData*>(n.driver); }
     Callbacks& CallbacksOf(Node& n) {
-        if (n.callbacks == kNone) n.callbacks = callbacks.Acquire().slot;
-        return callbacks[n.callbacks];
+        if (n.callbacks == kNone) {
+            n.callbacks = callbacks.Acquire().slot;
+            n.callbackSlot = &callbacks[n.callbacks];
+        }
+        return *n.callbackSlot;
     }
     // Calls `f` with the node's driver (or timeline).
     template <class F>
@@ -394,10 +398,11 @@ void TweenManager::Update(double gameTime) {
                                false};
             const double raw = n.Progress(p);
             const double eased = Easing::Evaluate(n.ease, raw);
-            const std::uint32_t generation = nodes.Generation(index);
             n.busy = true;
             store_->Apply(n, raw, eased, n.loopType == LoopType::Incremental ? static_cast<double>(cycle) : 0.0);
-            if (n.callbacks != kNone && !RunOnUpdate(n, Root{index, generation})) return;
+            // Read after the setter ran: if it killed the tween, the generation has moved on and the
+            // slot stays retired until the end of the Update, so the callback's root reads dead as before.
+            if (n.callbacks != kNone && !RunOnUpdate(n, Root{index, nodes.Generation(index)})) return;
             n.busy = false;
             n.completed = false;
             if (n.completeRequested) [[unlikely]] Finish(index);
@@ -476,7 +481,7 @@ bool TweenManager::Invoke(std::function<void()>& slot, const Root& root) {
 // callback set while the old one runs is kept aside and takes over when it returns. As with the
 // other callbacks, setting none from inside leaves the running one in place.
 [[gnu::noinline]] bool TweenManager::RunOnUpdate(Node& n, const Root& root) {
-    Callbacks& c = store_->callbacks[n.callbacks];
+    Callbacks& c = *n.callbackSlot;
     if (!c.onUpdate || c.updateRunning) return true;
     c.updateRunning = true;
     ++callbackDepth_;
