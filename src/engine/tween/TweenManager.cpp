@@ -87,10 +87,6 @@ struct Callbacks {
     bool updateRunning = false;
 };
 
-}  // namespace
-
-namespace {
-
 // The state of a node's clock, side by side so that the frame step reads all four at once.
 struct NodeClock {
     bool paused = false;
@@ -102,8 +98,8 @@ struct NodeClock {
     bool Running() const;
 };
 
-constexpr std::uint32_t kRunningClock =
-    std::bit_cast<std::uint32_t>(NodeClock{.paused = false, .scheduled = true, .pauseAtNextPass = false, .started = true});
+constexpr std::uint32_t kRunningClock = std::bit_cast<std::uint32_t>(
+    NodeClock{.paused = false, .scheduled = true, .pauseAtNextPass = false, .started = true});
 
 // One comparison of the four flags as a word instead of four loads and tests.
 inline bool NodeClock::Running() const { return std::bit_cast<std::uint32_t>(*this) == kRunningClock; }
@@ -419,7 +415,7 @@ void TweenManager::Update(double gameTime) {
             n.busy = true;
             store_->Apply(n, raw, eased, n.loopType == LoopType::Incremental ? static_cast<double>(cycle) : 0.0);
             // Read after the setter ran: if it killed the tween, the generation has moved on and the
-            // slot stays retired until the end of the Update, so the callback's root reads dead as before.
+            // slot stays retired until the end of the Update, so the callback's root reads dead.
             if (n.callbacks != kNone && !RunOnUpdate(n, Root{index, nodes.Generation(index)})) return;
             n.busy = false;
             n.completed = false;

@@ -278,8 +278,9 @@ TEST(TweenTest, UpdateCallbackSetFromInsideItselfTakesOverFromTheNextFrame) {
         const char* log;
     };
     const Case cases[] = {
-        {Then::Replace, false, "aaBBBB"}, {Then::ReplaceTwice, false, "aaCCCC"}, {Then::Clear, false, "aaaaaa"},
-        {Then::Replace, true, "aaBBBB"},  {Then::ReplaceTwice, true, "aaCCCC"},  {Then::Clear, true, "aaaaaa"},
+        {Then::Replace, false, "aaBBBB"}, {Then::ReplaceTwice, false, "aaCCCC"},
+        {Then::Clear, false, "aaaaaa"},   {Then::Replace, true, "aaBBBB"},
+        {Then::ReplaceTwice, true, "aaCCCC"}, {Then::Clear, true, "aaaaaa"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.then) << (c.sequence ? " sequence" : " tween"));
@@ -288,7 +289,9 @@ TEST(TweenTest, UpdateCallbackSetFromInsideItselfTakesOverFromTheNextFrame) {
         std::string log;
         Tween t = loop.tweens.To(x.Get(), x.Set(), 1.0f, 1.0);
         Sequence s;
-        std::function<void(std::function<void()>)> set = [&](std::function<void()> f) { t.OnUpdate(std::move(f)); };
+        std::function<void(std::function<void()>)> set = [&](std::function<void()> f) {
+            t.OnUpdate(std::move(f));
+        };
         if (c.sequence) {
             s = loop.tweens.CreateSequence().Append(t);
             set = [&](std::function<void()> f) { s.OnUpdate(std::move(f)); };
