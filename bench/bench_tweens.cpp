@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/object/Object.hpp"
 #include "engine/tween/TweenManager.hpp"
@@ -70,6 +71,23 @@ void BM_Vec3Tweens(benchmark::State& state) {
     benchmark::DoNotOptimize(values.data());
 }
 BENCHMARK(BM_Vec3Tweens)->Arg(10000);
+
+// Colours (four floats) fading in and out with the default ease, as highlights do.
+void BM_ColourTweens(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<glm::vec4> values(count, glm::vec4(1, 1, 1, 0));
+    bw::TweenManager tweens;
+    for (std::size_t i = 0; i < count; ++i) {
+        glm::vec4* v = &values[i];
+        tweens
+            .To([v] { return *v; }, [v](const glm::vec4& x) { *v = x; }, glm::vec4(1, 0.5f, 0.25f, 1),
+                0.4 + 0.001 * static_cast<double>(i % 100))
+            .SetLoops(-1, bw::LoopType::Yoyo);
+    }
+    RunFrames(state, tweens, count);
+    benchmark::DoNotOptimize(values.data());
+}
+BENCHMARK(BM_ColourTweens)->Arg(10000);
 
 // The same with a live target per tween, as game objects' tweens have, and an update callback.
 void BM_TargetedVec3TweensWithCallbacks(benchmark::State& state) {

@@ -82,7 +82,27 @@ void WithStore(DriverStores& stores, std::uint8_t kind, F&& f) {
 struct Callbacks {
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
+    // The update callback runs in place; one set while it runs waits here until it returns.
+    std::function<void()> nextUpdate;
+    bool updateRunning = false;
 };
+
+// The state of a node's clock, side by side so that the frame step reads all four at once.
+struct NodeClock {
+    bool paused = false;
+    bool scheduled = false;        // lastTime holds the time the clock was last read
+    bool pauseAtNextPass = false;  // paused between Updates with no clock: its clock runs to the next one
+    bool started = false;          // start values read; for a sequence, its layout is fixed
+
+    // Started, on its clock and playing.
+    bool Running() const;
+};
+
+constexpr std::uint32_t kRunningClock = std::bit_cast<std::uint32_t>(
+    NodeClock{.paused = false, .scheduled = true, .pauseAtNextPass = false, .started = true});
+
+// One comparison of the four flags as a word instead of four loads and tests.
+inline bool NodeClock::Running() const { return std::bit_cast<std::uint32_t>(*this) == kRunningClock; }
 
 }  // namespace
 
@@ -97,6 +117,7 @@ struct TweenManager::Node {
     double credit = 0;  // seconds run before a pause and not yet applied
     Ref<Object> target;
     void* driver = nullptr;  // slot `body` of its store: values in a pool never move
+    Callbacks* callbackSlot = nullptr;  // slot `callbacks` of the callback pool, when it has one
     std::uint32_t parent = kNone;
     std::uint32_t body = kNone;
     std::uint32_t callbacks = kNone;
@@ -104,10 +125,7 @@ struct TweenManager::Node {
     std::uint8_t kind = 0;
     Ease ease = Easing::kDefault;
     LoopType loopType = LoopType::Restart;
-    bool paused = false;
-    bool scheduled = false;        // lastTime holds the time the clock was last read
-    bool pauseAtNextPass = false;  // paused between Updates with no clock: its clock runs to the next one
-    bool started = false;          // start values read; for a sequence, its layout is fixed
+    NodeClock clock;
     bool completed = false;  // completion reported (a child: during the current pass over its end)
     bool busy = false;       // inside its own step; Kill(true) waits for the step to end
     bool completeRequested = false;
@@ -166,8 +184,11 @@ struct TweenManager::Storage {
 
     SequenceData& Timeline(const Node& n) { return *static_cast<SequenceData*>(n.driver); }
     Callbacks& CallbacksOf(Node& n) {
-        if (n.callbacks == kNone) n.callbacks = callbacks.Acquire().slot;
-        return callbacks[n.callbacks];
+        if (n.callbacks == kNone) {
+            n.callbacks = callbacks.Acquire().slot;
+            n.callbackSlot = &callbacks[n.callbacks];
+        }
+        return *n.callbackSlot;
     }
     // Calls `f` with the node's driver (or timeline).
     template <class F>
@@ -228,10 +249,10 @@ std::uint32_t TweenManager::Allocate(std::uint8_t kind, std::uint32_t body, void
     n.body = body;
     n.driver = driver;
     if (updating_) {
-        n.scheduled = true;
+        n.clock.scheduled = true;
         n.lastTime = now_;
     } else if (clock_) {
-        n.scheduled = true;
+        n.clock.scheduled = true;
         n.lastTime = clock_->GameTime();
     }
     active_.push_back(index);
@@ -380,7 +401,7 @@ void TweenManager::Update(double gameTime) {
     }
     // Nearly every tween, nearly every frame: started, on its clock and short of its end. The same
     // steps as the full way below, with what cannot apply left out.
-    if (n.started & n.scheduled & !n.paused & !n.pauseAtNextPass & (n.credit == 0) & (n.kind != kSequence))
+    if (n.clock.Running() & (n.credit == 0) & (n.kind != kSequence))
         [[likely]] {
         const double position = std::min(n.position + std::max(0.0, now_ - n.lastTime), n.total);
         if (n.duration > kEps && position < n.total - kEps) [[likely]] {
@@ -391,29 +412,30 @@ void TweenManager::Update(double gameTime) {
                                false};
             const double raw = n.Progress(p);
             const double eased = Easing::Evaluate(n.ease, raw);
-            const std::uint32_t generation = nodes.Generation(index);
             n.busy = true;
             store_->Apply(n, raw, eased, n.loopType == LoopType::Incremental ? static_cast<double>(cycle) : 0.0);
-            if (n.callbacks != kNone && !RunOnUpdate(n, Root{index, generation})) return;
+            // Read after the setter ran: if it killed the tween, the generation has moved on and the
+            // slot stays retired until the end of the Update, so the callback's root reads dead.
+            if (n.callbacks != kNone && !RunOnUpdate(n, Root{index, nodes.Generation(index)})) return;
             n.busy = false;
             n.completed = false;
             if (n.completeRequested) [[unlikely]] Finish(index);
             return;
         }
     }
-    if (!n.scheduled) [[unlikely]] {
-        n.scheduled = true;
+    if (!n.clock.scheduled) [[unlikely]] {
+        n.clock.scheduled = true;
         n.lastTime = now_;
     }
-    if (n.pauseAtNextPass) [[unlikely]] {
-        n.pauseAtNextPass = false;
+    if (n.clock.pauseAtNextPass) [[unlikely]] {
+        n.clock.pauseAtNextPass = false;
         n.credit += std::max(0.0, now_ - n.lastTime);
     }
     double delta = n.credit;
     n.credit = 0;
-    if (!n.paused) delta += std::max(0.0, now_ - n.lastTime);
+    if (!n.clock.paused) delta += std::max(0.0, now_ - n.lastTime);
     n.lastTime = now_;
-    if (n.paused && delta == 0) return;
+    if (n.clock.paused && delta == 0) return;
     n.position = std::min(n.position + delta, n.Total());
 
     const Root root{index, nodes.Generation(index)};
@@ -430,7 +452,7 @@ void TweenManager::Finish(std::uint32_t index) {
     if (n.loops < 0) {
         // Endless: the current cycle becomes the last one.
         const std::int64_t cycle =
-            n.IsSequence() && n.started ? store_->Timeline(n).cycle : n.Locate(n.position).cycle;
+            n.IsSequence() && n.clock.started ? store_->Timeline(n).cycle : n.Locate(n.position).cycle;
         n.SetLoops(static_cast<int>(std::min<std::int64_t>(cycle + 1, std::numeric_limits<int>::max())));
     }
     n.position = n.Total();
@@ -462,22 +484,42 @@ bool TweenManager::Invoke(std::function<void()>& slot, const Root& root) {
 
 // Reads a tween's start values, on its first step.
 [[gnu::noinline]] void TweenManager::Start(Node& n) {
-    n.started = true;
+    n.clock.started = true;
     store_->WithBody(n, [](auto& body) {
         if constexpr (requires { body.Capture(); }) body.Capture();
     });
 }
 
+// Runs a node's update callback where it is stored, which is cheaper than moving it out and back
+// each frame: callback records are only freed at the end of an Update, never while one runs, and a
+// callback set while the old one runs is kept aside and takes over when it returns. As with the
+// other callbacks, setting none from inside leaves the running one in place.
 [[gnu::noinline]] bool TweenManager::RunOnUpdate(Node& n, const Root& root) {
-    std::function<void()>& onUpdate = store_->callbacks[n.callbacks].onUpdate;
-    return !onUpdate || Invoke(onUpdate, root);
+    Callbacks& c = *n.callbackSlot;
+    if (!c.onUpdate || c.updateRunning) return true;
+    c.updateRunning = true;
+    ++callbackDepth_;
+    struct Running {
+        Callbacks& c;
+        int& depth;
+        ~Running() {
+            --depth;
+            c.updateRunning = false;
+            if (c.nextUpdate) {
+                c.onUpdate = std::move(c.nextUpdate);
+                c.nextUpdate = nullptr;
+            }
+        }
+    } running{c, callbackDepth_};
+    c.onUpdate();
+    return Alive(root);
 }
 
 // The step every running tween takes each frame: kept in line in Advance, with what few tweens
 // need (the first step, callbacks, the end) out of line.
 [[gnu::always_inline]] inline bool TweenManager::GotoLeaf(Node& n, std::uint32_t index, double position, bool fire,
                                                            const Root& root) {
-    if (!n.started) [[unlikely]]
+    if (!n.clock.started) [[unlikely]]
         Start(n);
     n.position = position;
     const CyclePoint p = n.Locate(position);
@@ -511,7 +553,7 @@ bool TweenManager::Complete(std::uint32_t index, bool fire, const Root& root) {
 bool TweenManager::GotoSequence(std::uint32_t index, double position, bool fire, const Root& root) {
     Node& s = At(index);
     SequenceData& t = store_->Timeline(s);
-    s.started = true;
+    s.clock.started = true;
     s.position = position;
     const CyclePoint p = s.Locate(position);
     while (t.cycle < p.cycle) {
@@ -527,10 +569,7 @@ bool TweenManager::GotoSequence(std::uint32_t index, double position, bool fire,
     }
     const double head = std::clamp(s.duration * Easing::Evaluate(s.ease, s.Progress(p)), 0.0, s.duration);
     if (!MoveHead(index, head, fire, root)) return false;
-    if (fire && s.callbacks != kNone) {
-        std::function<void()>& onUpdate = store_->callbacks[s.callbacks].onUpdate;
-        if (onUpdate && !Invoke(onUpdate, root)) return false;
-    }
+    if (fire && s.callbacks != kNone && !RunOnUpdate(s, root)) return false;
     if (!p.done) {
         s.completed = false;
         return true;
@@ -585,7 +624,7 @@ bool TweenManager::MoveHead(std::uint32_t index, double to, bool fire, const Roo
 bool TweenManager::IsPlaying(const TweenHandle& h) const {
     const Node* n = Find(h);
     while (n && n->parent != kNone) n = &At(n->parent);
-    return n && !n->paused;
+    return n && !n->clock.paused;
 }
 
 double TweenManager::DurationOf(const TweenHandle& h, bool includeLoops) const {
@@ -653,7 +692,10 @@ void TweenManager::SetLoops(const TweenHandle& h, int count, LoopType type) {
 }
 
 void TweenManager::SetOnUpdate(const TweenHandle& h, std::function<void()> callback) {
-    if (Node* n = Find(h)) store_->CallbacksOf(*n).onUpdate = std::move(callback);
+    Node* n = Find(h);
+    if (!n) return;
+    Callbacks& c = store_->CallbacksOf(*n);
+    (c.updateRunning ? c.nextUpdate : c.onUpdate) = std::move(callback);
 }
 
 void TweenManager::SetOnComplete(const TweenHandle& h, std::function<void()> callback) {
@@ -668,20 +710,20 @@ void TweenManager::SetTarget(const TweenHandle& h, Ref<Object> target) {
 // the clock's, else (no clock) the next Update's.
 void TweenManager::SetPaused(const TweenHandle& h, bool paused) {
     Node* n = Find(h);
-    if (!n || n->parent != kNone || n->paused == paused) return;
-    n->paused = paused;
+    if (!n || n->parent != kNone || n->clock.paused == paused) return;
+    n->clock.paused = paused;
     const bool timeKnown = updating_ || clock_;
     const double now = updating_ ? now_ : clock_ ? clock_->GameTime() : 0.0;
     if (paused) {
-        if (!n->scheduled) return;  // its clock has not started yet
+        if (!n->clock.scheduled) return;  // its clock has not started yet
         if (timeKnown)
             n->credit += std::max(0.0, now - n->lastTime);
         else
-            n->pauseAtNextPass = true;
-    } else if (n->pauseAtNextPass) {
-        n->pauseAtNextPass = false;  // paused and played again before its clock moved
+            n->clock.pauseAtNextPass = true;
+    } else if (n->clock.pauseAtNextPass) {
+        n->clock.pauseAtNextPass = false;  // paused and played again before its clock moved
     } else {
-        n->scheduled = timeKnown;
+        n->clock.scheduled = timeKnown;
         n->lastTime = now;
     }
 }
@@ -689,8 +731,8 @@ void TweenManager::SetPaused(const TweenHandle& h, bool paused) {
 void TweenManager::AddChild(const Sequence& s, Placement placement, double time, const Tween& child) {
     Node* seq = Find(s);
     Node* c = Find(child);
-    if (!seq || !c || seq->started || !seq->IsSequence() || c->IsSequence() || c->parent != kNone ||
-        c->started)
+    if (!seq || !c || seq->clock.started || !seq->IsSequence() || c->IsSequence() || c->parent != kNone ||
+        c->clock.started)
         return;
     SequenceData& t = store_->Timeline(*seq);
     if (c->loops < 0) c->SetLoops(1);
@@ -712,7 +754,7 @@ void TweenManager::AddChild(const Sequence& s, Placement placement, double time,
 
 void TweenManager::AddInterval(const Sequence& s, double seconds) {
     Node* seq = Find(s);
-    if (!seq || seq->started || !seq->IsSequence()) return;
+    if (!seq || seq->clock.started || !seq->IsSequence()) return;
     store_->Timeline(*seq).joinTime = seq->duration;
     seq->SetDuration(seq->duration + std::max(seconds, 0.0));
 }
@@ -720,7 +762,7 @@ void TweenManager::AddInterval(const Sequence& s, double seconds) {
 void TweenManager::AddCallback(const Sequence& s, Placement placement, double time,
                                std::function<void()> callback) {
     Node* seq = Find(s);
-    if (!seq || seq->started || !seq->IsSequence()) return;
+    if (!seq || seq->clock.started || !seq->IsSequence()) return;
     SequenceData& t = store_->Timeline(*seq);
     const double start = placement == Placement::Append ? seq->duration : std::max(time, 0.0);
     SequenceItem item;

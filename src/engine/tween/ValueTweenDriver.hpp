@@ -27,7 +27,7 @@ public:
     const T& From() const { return from_; }
 
     // `cycle` counts completed incremental loops; each one starts where the previous ended.
-    void Apply(double /*raw*/, double eased, double cycle) {
+    [[gnu::always_inline]] void Apply(double /*raw*/, double eased, double cycle) {
         if (cycle == 0) {
             set_(Blend(from_, end_, eased));
             return;

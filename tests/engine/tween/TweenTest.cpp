@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -262,6 +264,52 @@ TEST(TweenTest, KillFromTheTweensOwnCallback) {
         EXPECT_EQ(completions, complete ? 1 : 0);
         EXPECT_EQ(x.v, complete ? 2.0f : atKill);
         EXPECT_EQ(updates, complete ? 11 : 10);
+    }
+}
+
+// An update callback may set its tween's next one: the running callback finishes with its captures
+// intact and the new one takes over from the next frame; setting none from inside leaves it in place.
+// The captured names are long enough to live on the heap, so that freeing a running callback shows.
+TEST(TweenTest, UpdateCallbackSetFromInsideItselfTakesOverFromTheNextFrame) {
+    enum class Then { Replace, ReplaceTwice, Clear };
+    struct Case {
+        Then then;
+        bool sequence;
+        const char* log;
+    };
+    const Case cases[] = {
+        {Then::Replace, false, "aaBBBB"}, {Then::ReplaceTwice, false, "aaCCCC"},
+        {Then::Clear, false, "aaaaaa"},   {Then::Replace, true, "aaBBBB"},
+        {Then::ReplaceTwice, true, "aaCCCC"}, {Then::Clear, true, "aaaaaa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.then) << (c.sequence ? " sequence" : " tween"));
+        FrameLoop loop;
+        TweenedFloat x;
+        std::string log;
+        Tween t = loop.tweens.To(x.Get(), x.Set(), 1.0f, 1.0);
+        Sequence s;
+        std::function<void(std::function<void()>)> set = [&](std::function<void()> f) {
+            t.OnUpdate(std::move(f));
+        };
+        if (c.sequence) {
+            s = loop.tweens.CreateSequence().Append(t);
+            set = [&](std::function<void()> f) { s.OnUpdate(std::move(f)); };
+        }
+        auto named = [&](char letter) {
+            return [&log, name = std::string(40, letter)] { log += name.front(); };
+        };
+        int calls = 0;
+        set([&, name = std::string(40, 'a')] {
+            if (++calls == 2) {
+                if (c.then == Then::Clear) set(nullptr);
+                if (c.then != Then::Clear) set(named('B'));
+                if (c.then == Then::ReplaceTwice) set(named('C'));
+            }
+            log += name.front();
+        });
+        loop.Step(6);
+        EXPECT_EQ(log, c.log);
     }
 }
 
