@@ -15,7 +15,6 @@
 #include "engine/object/Object.hpp"
 #include "engine/tween/TweenManager.hpp"
 
-
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -127,8 +126,8 @@ void BM_SequenceChurn(benchmark::State& state) {
         tweens.Update(time);
         time += kFrame;
     }
-    state.counters["allocs_per_sequence"] =
-        static_cast<double>(bw::bench::Allocations() - before) / static_cast<double>(state.iterations() * count);
+    state.counters["allocs_per_sequence"] = static_cast<double>(bw::bench::Allocations() - before) /
+                                            static_cast<double>(state.iterations() * count);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 BENCHMARK(BM_SequenceChurn)->Arg(1000);

@@ -53,10 +53,11 @@ struct CyclePoint {
 // kind, whenever it comes, allocates nothing.
 template <class T>
 using DriverStore = SlotPool<T, 6>;
-using DriverStores = std::tuple<DriverStore<ValueTweenDriver<float>>, DriverStore<ValueTweenDriver<glm::vec2>>,
-                                DriverStore<ValueTweenDriver<glm::vec3>>, DriverStore<ValueTweenDriver<glm::vec4>>,
-                                DriverStore<ValueTweenDriver<glm::quat>>, DriverStore<EulerTweenDriver>,
-                                DriverStore<LookAtTweenDriver>, DriverStore<JumpTweenDriver>, DriverStore<SequenceData>>;
+using DriverStores =
+    std::tuple<DriverStore<ValueTweenDriver<float>>, DriverStore<ValueTweenDriver<glm::vec2>>,
+               DriverStore<ValueTweenDriver<glm::vec3>>, DriverStore<ValueTweenDriver<glm::vec4>>,
+               DriverStore<ValueTweenDriver<glm::quat>>, DriverStore<EulerTweenDriver>,
+               DriverStore<LookAtTweenDriver>, DriverStore<JumpTweenDriver>, DriverStore<SequenceData>>;
 
 template <class Driver, std::size_t I = 0>
 constexpr std::uint8_t KindOf() {
@@ -102,7 +103,9 @@ constexpr std::uint32_t kRunningClock = std::bit_cast<std::uint32_t>(
     NodeClock{.paused = false, .scheduled = true, .pauseAtNextPass = false, .started = true});
 
 // One comparison of the four flags as a word instead of four loads and tests.
-inline bool NodeClock::Running() const { return std::bit_cast<std::uint32_t>(*this) == kRunningClock; }
+inline bool NodeClock::Running() const {
+    return std::bit_cast<std::uint32_t>(*this) == kRunningClock;
+}
 
 }  // namespace
 
@@ -116,7 +119,7 @@ struct TweenManager::Node {
     double lastTime = 0;
     double credit = 0;  // seconds run before a pause and not yet applied
     Ref<Object> target;
-    void* driver = nullptr;  // slot `body` of its store: values in a pool never move
+    void* driver = nullptr;             // slot `body` of its store: values in a pool never move
     Callbacks* callbackSlot = nullptr;  // slot `callbacks` of the callback pool, when it has one
     std::uint32_t parent = kNone;
     std::uint32_t body = kNone;
@@ -206,15 +209,32 @@ struct TweenManager::Storage {
     [[gnu::always_inline]] void Apply(const Node& n, double raw, double eased, double cycle) {
         static_assert(std::tuple_size_v<DriverStores> == 9 && kSequence == 8);
         switch (n.kind) {
-            case 0: Driver<0>(n).Apply(raw, eased, cycle); break;
-            case 1: Driver<1>(n).Apply(raw, eased, cycle); break;
-            case 2: Driver<2>(n).Apply(raw, eased, cycle); break;
-            case 3: Driver<3>(n).Apply(raw, eased, cycle); break;
-            case 4: Driver<4>(n).Apply(raw, eased, cycle); break;
-            case 5: Driver<5>(n).Apply(raw, eased, cycle); break;
-            case 6: Driver<6>(n).Apply(raw, eased, cycle); break;
-            case 7: Driver<7>(n).Apply(raw, eased, cycle); break;
-            default: break;  // a timeline moves its children instead
+            case 0:
+                Driver<0>(n).Apply(raw, eased, cycle);
+                break;
+            case 1:
+                Driver<1>(n).Apply(raw, eased, cycle);
+                break;
+            case 2:
+                Driver<2>(n).Apply(raw, eased, cycle);
+                break;
+            case 3:
+                Driver<3>(n).Apply(raw, eased, cycle);
+                break;
+            case 4:
+                Driver<4>(n).Apply(raw, eased, cycle);
+                break;
+            case 5:
+                Driver<5>(n).Apply(raw, eased, cycle);
+                break;
+            case 6:
+                Driver<6>(n).Apply(raw, eased, cycle);
+                break;
+            case 7:
+                Driver<7>(n).Apply(raw, eased, cycle);
+                break;
+            default:
+                break;  // a timeline moves its children instead
         }
     }
 };
@@ -234,13 +254,17 @@ TweenManager::~TweenManager() = default;
 
 // ---- storage ----------------------------------------------------------------------------------
 
-TweenManager::Node& TweenManager::At(std::uint32_t index) const { return store_->nodes[index]; }
+TweenManager::Node& TweenManager::At(std::uint32_t index) const {
+    return store_->nodes[index];
+}
 
 TweenManager::Node* TweenManager::Find(const TweenHandle& h) const {
     return h.manager_ == this ? store_->nodes.Find(h.index_, h.generation_) : nullptr;
 }
 
-std::size_t TweenManager::PoolSize() const { return store_->nodes.Size(); }
+std::size_t TweenManager::PoolSize() const {
+    return store_->nodes.Size();
+}
 
 std::uint32_t TweenManager::Allocate(std::uint8_t kind, std::uint32_t body, void* driver) {
     const std::uint32_t index = store_->nodes.Acquire().slot;
@@ -317,7 +341,9 @@ void TweenManager::Compact() {
     active_.resize(kept);
 }
 
-bool TweenManager::Alive(const Root& root) const { return store_->nodes.Find(root.index, root.generation); }
+bool TweenManager::Alive(const Root& root) const {
+    return store_->nodes.Find(root.index, root.generation);
+}
 
 bool TweenManager::TargetsAlive(const Node& n) const {
     if (HasTarget(n.target) && !n.target) return false;
@@ -335,10 +361,14 @@ Tween TweenManager::ToValue(Getter<T> get, Setter<T> set, const T& end, double d
 }
 
 template Tween TweenManager::ToValue(Getter<float>, Setter<float>, const float&, double, Ref<Object>);
-template Tween TweenManager::ToValue(Getter<glm::vec2>, Setter<glm::vec2>, const glm::vec2&, double, Ref<Object>);
-template Tween TweenManager::ToValue(Getter<glm::vec3>, Setter<glm::vec3>, const glm::vec3&, double, Ref<Object>);
-template Tween TweenManager::ToValue(Getter<glm::vec4>, Setter<glm::vec4>, const glm::vec4&, double, Ref<Object>);
-template Tween TweenManager::ToValue(Getter<glm::quat>, Setter<glm::quat>, const glm::quat&, double, Ref<Object>);
+template Tween TweenManager::ToValue(Getter<glm::vec2>, Setter<glm::vec2>, const glm::vec2&, double,
+                                     Ref<Object>);
+template Tween TweenManager::ToValue(Getter<glm::vec3>, Setter<glm::vec3>, const glm::vec3&, double,
+                                     Ref<Object>);
+template Tween TweenManager::ToValue(Getter<glm::vec4>, Setter<glm::vec4>, const glm::vec4&, double,
+                                     Ref<Object>);
+template Tween TweenManager::ToValue(Getter<glm::quat>, Setter<glm::quat>, const glm::quat&, double,
+                                     Ref<Object>);
 
 Tween TweenManager::RotateTo(Getter<glm::quat> get, Setter<glm::quat> set, const glm::vec3& endDegrees,
                              double duration, Ref<Object> target) {
@@ -401,25 +431,27 @@ void TweenManager::Update(double gameTime) {
     }
     // Nearly every tween, nearly every frame: started, on its clock and short of its end. The same
     // steps as the full way below, with what cannot apply left out.
-    if (n.clock.Running() & (n.credit == 0) & (n.kind != kSequence))
-        [[likely]] {
+    if (n.clock.Running() & (n.credit == 0) & (n.kind != kSequence)) [[likely]] {
         const double position = std::min(n.position + std::max(0.0, now_ - n.lastTime), n.total);
         if (n.duration > kEps && position < n.total - kEps) [[likely]] {
             n.lastTime = now_;
             n.position = position;
             const auto cycle = static_cast<std::int64_t>((position + kEps) * n.inverseDuration);
-            const CyclePoint p{cycle, std::clamp(position - static_cast<double>(cycle) * n.duration, 0.0, n.duration),
-                               false};
+            const CyclePoint p{
+                cycle, std::clamp(position - static_cast<double>(cycle) * n.duration, 0.0, n.duration),
+                false};
             const double raw = n.Progress(p);
             const double eased = Easing::Evaluate(n.ease, raw);
             n.busy = true;
-            store_->Apply(n, raw, eased, n.loopType == LoopType::Incremental ? static_cast<double>(cycle) : 0.0);
+            store_->Apply(n, raw, eased,
+                          n.loopType == LoopType::Incremental ? static_cast<double>(cycle) : 0.0);
             // Read after the setter ran: if it killed the tween, the generation has moved on and the
             // slot stays retired until the end of the Update, so the callback's root reads dead.
             if (n.callbacks != kNone && !RunOnUpdate(n, Root{index, nodes.Generation(index)})) return;
             n.busy = false;
             n.completed = false;
-            if (n.completeRequested) [[unlikely]] Finish(index);
+            if (n.completeRequested) [[unlikely]]
+                Finish(index);
             return;
         }
     }
@@ -440,10 +472,12 @@ void TweenManager::Update(double gameTime) {
 
     const Root root{index, nodes.Generation(index)};
     n.busy = true;
-    if (!(n.IsSequence() ? GotoSequence(index, n.position, true, root) : GotoLeaf(n, index, n.position, true, root)))
+    if (!(n.IsSequence() ? GotoSequence(index, n.position, true, root)
+                         : GotoLeaf(n, index, n.position, true, root)))
         return;
     n.busy = false;
-    if (n.completeRequested) [[unlikely]] Finish(index);
+    if (n.completeRequested) [[unlikely]]
+        Finish(index);
 }
 
 // Jumps a top-level node to its end, playing through whatever lies between.
@@ -463,7 +497,8 @@ void TweenManager::Finish(std::uint32_t index) {
 
 bool TweenManager::Goto(std::uint32_t index, double position, bool fire, const Root& root) {
     Node& n = At(index);
-    return n.IsSequence() ? GotoSequence(index, position, fire, root) : GotoLeaf(n, index, position, fire, root);
+    return n.IsSequence() ? GotoSequence(index, position, fire, root)
+                          : GotoLeaf(n, index, position, fire, root);
 }
 
 // Runs a callback stored in a node. The callback may replace itself, kill anything or make new
@@ -517,8 +552,8 @@ bool TweenManager::Invoke(std::function<void()>& slot, const Root& root) {
 
 // The step every running tween takes each frame: kept in line in Advance, with what few tweens
 // need (the first step, callbacks, the end) out of line.
-[[gnu::always_inline]] inline bool TweenManager::GotoLeaf(Node& n, std::uint32_t index, double position, bool fire,
-                                                           const Root& root) {
+[[gnu::always_inline]] inline bool TweenManager::GotoLeaf(Node& n, std::uint32_t index, double position,
+                                                          bool fire, const Root& root) {
     if (!n.clock.started) [[unlikely]]
         Start(n);
     n.position = position;

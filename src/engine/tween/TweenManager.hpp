@@ -26,8 +26,8 @@ class Clock;
 
 // The values TweenManager::To moves.
 template <class T>
-concept TweenValue = std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
-                     std::is_same_v<T, glm::vec4> || std::is_same_v<T, glm::quat>;
+concept TweenValue = std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> ||
+    std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4> || std::is_same_v<T, glm::quat>;
 
 // Owns every tween and sequence and advances them once per frame, after delayed calls and
 // routines; their update and completion callbacks run inside Update.
@@ -67,8 +67,8 @@ public:
     // when given, is the object the value belongs to: once it is destroyed the tween dies without
     // writing or calling back.
     template <class Get, class Set, class T = std::remove_cvref_t<std::invoke_result_t<Get&>>>
-        requires TweenValue<T>
-    Tween To(Get&& get, Set&& set, const std::type_identity_t<T>& end, double duration, Ref<Object> target = {}) {
+    requires TweenValue<T> Tween To(Get&& get, Set&& set, const std::type_identity_t<T>& end, double duration,
+                                    Ref<Object> target = {}) {
         return ToValue<T>(Getter<T>(std::forward<Get>(get)), Setter<T>(std::forward<Set>(set)), end, duration,
                           target);
     }

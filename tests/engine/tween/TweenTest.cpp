@@ -278,8 +278,8 @@ TEST(TweenTest, UpdateCallbackSetFromInsideItselfTakesOverFromTheNextFrame) {
         const char* log;
     };
     const Case cases[] = {
-        {Then::Replace, false, "aaBBBB"}, {Then::ReplaceTwice, false, "aaCCCC"},
-        {Then::Clear, false, "aaaaaa"},   {Then::Replace, true, "aaBBBB"},
+        {Then::Replace, false, "aaBBBB"},     {Then::ReplaceTwice, false, "aaCCCC"},
+        {Then::Clear, false, "aaaaaa"},       {Then::Replace, true, "aaBBBB"},
         {Then::ReplaceTwice, true, "aaCCCC"}, {Then::Clear, true, "aaaaaa"},
     };
     for (const Case& c : cases) {
