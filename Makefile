@@ -27,7 +27,9 @@ play: build
 	  build/release/brindlewick --headless --scene c1 --input content/solutions/c1.txt --report; \
 	fi
 
+# The sources must be in the project's style (`make format` rewrites them).
 test: deps
+	scripts/format --check
 	cmake --preset test
 	cmake --build --preset test -j $(JOBS)
 	ctest --preset test -j $(JOBS)
