@@ -30,6 +30,7 @@
 #include "engine/time/DeviceClock.hpp"
 #include "engine/time/ManualClock.hpp"
 #include "engine/ui/Screen.hpp"
+#include "engine/util/ScopeExit.hpp"
 #include "game/ui/Settings.hpp"
 #include "platform/ApplicationQuit.hpp"
 #include "platform/KeyValueStore.hpp"
@@ -128,19 +129,13 @@ int DesktopRunner::Run(const Options& options) {
     std::vector<std::string> pendingShots;
     // The renderers own GL objects: they go before the window's context, and leave the engine
     // first because its shutdown still walks its systems.
-    struct Teardown {
-        Engine& engine;
-        std::unique_ptr<SceneRenderer>& scene;
-        std::unique_ptr<UiRenderer>& ui;
-        std::unique_ptr<SpriteAtlas>& atlas;
-        ~Teardown() {
-            ScreenCapture::Instance().SetWriter(nullptr);
-            if (ui) engine.RemoveSystem(*ui);
-            if (scene) engine.RemoveSystem(*scene);
-            ui.reset();
-            scene.reset();
-            atlas.reset();
-        }
+    const auto teardownRenderers = [&engine, &sceneRenderer, &uiRenderer, &atlas] {
+        ScreenCapture::Instance().SetWriter(nullptr);
+        if (uiRenderer) engine.RemoveSystem(*uiRenderer);
+        if (sceneRenderer) engine.RemoveSystem(*sceneRenderer);
+        uiRenderer.reset();
+        sceneRenderer.reset();
+        atlas.reset();
     };
     try {
         window = std::make_unique<DesktopWindow>(engine, "Brindlewick", width, height);
@@ -157,7 +152,7 @@ int DesktopRunner::Run(const Options& options) {
         GameSetup::PrepareEngine(engine, options);
         if (trace) trace->Attach(engine, player.get());
         settings.Apply(engine);
-        Teardown teardown{engine, sceneRenderer, uiRenderer, atlas};
+        ScopeExit teardown(teardownRenderers);
         try {
             atlas = std::make_unique<SpriteAtlas>(options.spritesDir.empty() ? SpriteAtlas::DefaultFolder()
                                                                              : options.spritesDir);

@@ -12,6 +12,7 @@
 #include "engine/tween/JumpTweenDriver.hpp"
 #include "engine/tween/LookAtTweenDriver.hpp"
 #include "engine/tween/ValueTweenDriver.hpp"
+#include "engine/util/ScopeExit.hpp"
 #include "engine/util/SlotPool.hpp"
 
 namespace bw {
@@ -408,11 +409,8 @@ Sequence TweenManager::CreateSequence(Ref<Object> target) {
 void TweenManager::Update(double gameTime) {
     // A pass started from inside a callback could free the storage the callback runs from.
     if (updating_ || callbackDepth_ > 0) return;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{updating_};
     updating_ = true;
+    ScopeExit done([this] { updating_ = false; });
     now_ = gameTime;
     // Tweens made by callbacks from here on are appended and wait for the next Update.
     const std::size_t count = active_.size();
@@ -508,10 +506,7 @@ bool TweenManager::Invoke(std::function<void()>& slot, const Root& root) {
     std::function<void()> callback = std::move(slot);
     slot = nullptr;
     ++callbackDepth_;
-    struct Depth {
-        int& depth;
-        ~Depth() { --depth; }
-    } depth{callbackDepth_};
+    ScopeExit leave([this] { --callbackDepth_; });
     callback();
     if (!slot) slot = std::move(callback);
     return Alive(root);
