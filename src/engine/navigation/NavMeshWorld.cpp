@@ -406,10 +406,14 @@ bool NavMeshWorld::Impl::Make(const NavMeshGeometry& geometry, const Settings& s
     m.crowd = dtAllocCrowd();
     if (!m.crowd || !m.crowd->init(s.maxAgents, s.maxAgentRadius, m.mesh))
         return fail("could not set up the crowd");
-    // Kept from build to build, so that a restart does not allocate them again.
+    // Room for a whole corridor in every slot (a crowd corridor holds at most kCorridorPolys), made
+    // at the first build and kept from build to build, so that no frame allocates for it.
     if (m.kept.size() < static_cast<std::size_t>(s.maxAgents))
         m.kept.resize(static_cast<std::size_t>(s.maxAgents));
-    for (KeptPath& k : m.kept) k.measured = true;
+    for (KeptPath& k : m.kept) {
+        k.polys.reserve(kCorridorPolys);
+        k.measured = true;
+    }
     // Avoidance samples velocities in rings around the desired one and refines `adaptiveDepth` times
     // around the best so far; the sampling is most of the crowd's cost. Detour's five refinements
     // cost a third more than three, and three play every campaign level's solution the same.
@@ -809,8 +813,6 @@ void NavMeshWorld::DeferRemainingDistance(int agent) {
     const dtCrowdAgent* ag = m.Agent(agent);
     const dtPathCorridor& corridor = ag->corridor;
     Impl::KeptPath& k = m.kept[static_cast<std::size_t>(agent)];
-    // A corridor never holds more polygons than this: the one allocation a slot makes.
-    k.polys.reserve(kCorridorPolys);
     k.polys.assign(corridor.getPath(), corridor.getPath() + corridor.getPathCount());
     dtVcopy(k.start, ag->npos);
     dtVcopy(k.end, corridor.getTarget());
