@@ -23,6 +23,9 @@ constexpr float kSlowestApproach = 0.2f;
 constexpr float kMovedTolerance = 1e-3f;
 // Below this speed an agent is standing and keeps its heading.
 constexpr float kTurnSpeedThreshold = 0.05f;
+// Share (and metres) taken off the straight line to a path's end for a length the path surely
+// exceeds as measured: far more than the rounding of a sum of a few hundred corner distances.
+constexpr float kLengthRounding = 1e-3f;
 
 float PathLength(const std::vector<glm::vec3>& corners) {
     float length = 0;
@@ -49,7 +52,7 @@ void NavMeshAgent::OnDisable() {
     if (system_) system_->RemoveAgent(*this);
     system_ = nullptr;
     wanted_ = hasPath_ = finalApproach_ = false;
-    remaining_ = 0;
+    SetRemaining(0);
 }
 
 void NavMeshAgent::JoinCrowd(NavMeshWorld& world) {
@@ -67,11 +70,13 @@ void NavMeshAgent::JoinCrowd(NavMeshWorld& world) {
 }
 
 void NavMeshAgent::LeaveCrowd(NavMeshWorld& world) {
+    RemainingDistance();  // measured while the crowd still holds the path
     if (crowdIndex_ >= 0 && world.IsBuilt()) world.RemoveAgent(crowdIndex_);
     ForgetCrowd();
 }
 
 void NavMeshAgent::ForgetCrowd() {
+    RemainingDistance();
     crowdIndex_ = -1;
     finalApproach_ = false;
 }
@@ -114,17 +119,22 @@ bool NavMeshAgent::Replan(NavMeshWorld& world) {
             return false;
         }
         destination_ = corners_.back();
-        remaining_ = PathLength(corners_);
+        SetRemaining(PathLength(corners_));
     } else {
         if (!world.SetAgentTarget(crowdIndex_, target_, &destination_, &complete)) {
             wanted_ = false;
             return false;
         }
-        remaining_ = world.AgentRemainingDistance(crowdIndex_);
+        // Only the arrival check below needs the length now.
+        if (RemainingAtLeast(world) > std::max(stoppingDistance, kArrivalTolerance))
+            KeepRemaining(world);
+        else
+            SetRemaining(world.AgentRemainingDistance(crowdIndex_));
     }
     partial_ = !complete;
     hasPath_ = true;
-    if (!stopped_ && remaining_ <= std::max(stoppingDistance, kArrivalTolerance)) Arrive(world);
+    if (!stopped_ && !remainingKept_ && remaining_ <= std::max(stoppingDistance, kArrivalTolerance))
+        Arrive(world);
     return true;
 }
 
@@ -139,7 +149,8 @@ void NavMeshAgent::Arrive(NavMeshWorld& world) {
         world.NudgeAgent(crowdIndex_, end);
     }
     world.HaltAgent(crowdIndex_);
-    remaining_ = std::min(remaining_, glm::distance(world.AgentPosition(crowdIndex_), destination_));
+    SetRemaining(
+        std::min(RemainingDistance(), glm::distance(world.AgentPosition(crowdIndex_), destination_)));
     hasPath_ = false;
     finalApproach_ = false;
     // A path that ended short of the target keeps the target wanted, for when the way opens.
@@ -149,7 +160,7 @@ void NavMeshAgent::Arrive(NavMeshWorld& world) {
 float NavMeshAgent::ApproachSpeed() const {
     if (!autoBraking) return speed;
     // Brake over the last two radii before the stopping point, as the crowd would.
-    const float left = std::max(remaining_ - stoppingDistance, 0.0f);
+    const float left = std::max(RemainingDistance() - stoppingDistance, 0.0f);
     return speed * std::clamp(left / (2 * applied_.radius), kSlowestApproach, 1.0f);
 }
 
@@ -186,12 +197,22 @@ void NavMeshAgent::AfterCrowdStep(NavMeshWorld& world, float dt) {
     const glm::vec3 position = world.AgentPosition(crowdIndex_);
     const NavMeshWorld::PathState state = world.AgentPathState(crowdIndex_);
     switch (state) {
-        case NavMeshWorld::PathState::Valid:
+        case NavMeshWorld::PathState::Valid: {
             destination_ = world.AgentPathEnd(crowdIndex_);
-            remaining_ = world.AgentRemainingDistance(crowdIndex_);
+            // While even the straight line to the end is too long for the arrival and final-approach
+            // checks below, none of them passes, and the length along the path waits to be asked for.
+            const float atLeast = RemainingAtLeast(world);
+            if (!finalApproach_ && atLeast > std::max(stoppingDistance, kArrivalTolerance) &&
+                (!world.AgentOnFinalLeg(crowdIndex_) ||
+                 atLeast - stoppingDistance > 2 * applied_.radius + speed * dt)) {
+                KeepRemaining(world);
+                return;
+            }
+            SetRemaining(world.AgentRemainingDistance(crowdIndex_));
             break;
+        }
         case NavMeshWorld::PathState::Pending:
-            if (world.FindPath(position, destination_, corners_)) remaining_ = PathLength(corners_);
+            if (world.FindPath(position, destination_, corners_)) SetRemaining(PathLength(corners_));
             return;
         case NavMeshWorld::PathState::Failed:
             world.HaltAgent(crowdIndex_);
@@ -199,7 +220,7 @@ void NavMeshAgent::AfterCrowdStep(NavMeshWorld& world, float dt) {
             return;
         case NavMeshWorld::PathState::None:
             // Steered by velocity on the final approach.
-            remaining_ = glm::distance(position, destination_);
+            SetRemaining(glm::distance(position, destination_));
             break;
     }
     const float left = remaining_ - stoppingDistance;
@@ -218,6 +239,29 @@ void NavMeshAgent::AfterCrowdStep(NavMeshWorld& world, float dt) {
     }
 }
 
+float NavMeshAgent::RemainingDistance() const {
+    if (remainingKept_) {
+        if (NavMeshWorld* world = World()) remaining_ = world->DeferredRemainingDistance(crowdIndex_);
+        remainingKept_ = false;
+    }
+    return remaining_;
+}
+
+void NavMeshAgent::SetRemaining(float metres) {
+    remaining_ = metres;
+    remainingKept_ = false;
+}
+
+void NavMeshAgent::KeepRemaining(NavMeshWorld& world) {
+    world.DeferRemainingDistance(crowdIndex_);
+    remainingKept_ = true;
+}
+
+float NavMeshAgent::RemainingAtLeast(const NavMeshWorld& world) const {
+    const float line = glm::distance(world.AgentPosition(crowdIndex_), world.AgentPathEnd(crowdIndex_));
+    return line * (1 - kLengthRounding) - kLengthRounding;
+}
+
 bool NavMeshAgent::PathPending() const {
     const NavMeshWorld* world = World();
     return hasPath_ && world && world->AgentPathState(crowdIndex_) == NavMeshWorld::PathState::Pending;
@@ -225,7 +269,7 @@ bool NavMeshAgent::PathPending() const {
 
 void NavMeshAgent::ResetPath() {
     wanted_ = hasPath_ = finalApproach_ = false;
-    remaining_ = 0;
+    SetRemaining(0);
     if (NavMeshWorld* world = World()) world->HaltAgent(crowdIndex_);
 }
 
@@ -244,7 +288,7 @@ void NavMeshAgent::SetStopped(bool stopped) {
 
 bool NavMeshAgent::Warp(const glm::vec3& position) {
     wanted_ = hasPath_ = finalApproach_ = false;
-    remaining_ = 0;
+    SetRemaining(0);
     Transform& transform = GetTransform();
     NavMeshWorld* world = World();
     const bool onMesh = world && world->PlaceAgent(crowdIndex_, position);

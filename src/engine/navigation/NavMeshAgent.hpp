@@ -34,7 +34,7 @@ public:
     // The point the agent is actually going to (the end of its path).
     glm::vec3 Destination() const { return destination_; }
     // The length of the rest of the path, along its corners.
-    float RemainingDistance() const { return remaining_; }
+    float RemainingDistance() const;
     // True from SetDestination until the agent arrives (or the path is reset or fails).
     bool HasPath() const { return hasPath_; }
     // The path is still being planned.
@@ -72,6 +72,11 @@ private:
     bool Replan(NavMeshWorld& world);
     void Arrive(NavMeshWorld& world);
     float ApproachSpeed() const;
+    void SetRemaining(float metres);
+    // Leaves the remaining distance for the world to measure when it is asked for.
+    void KeepRemaining(NavMeshWorld& world);
+    // A length the rest of the path is surely no shorter than: the straight line to its end.
+    float RemainingAtLeast(const NavMeshWorld& world) const;
     void SteerStraightAt(NavMeshWorld& world, float metresPerSecond);
     void WarnOffMesh();
     NavMeshWorld::AgentParams Params() const;
@@ -83,8 +88,9 @@ private:
     glm::vec3 lastWritten_{0.0f};  // where Update last put the transform
     glm::vec3 target_{0.0f};       // as asked for
     glm::vec3 destination_{0.0f};  // where the planned path ends
-    float remaining_ = 0.0f;
-    bool wanted_ = false;  // a target not reached yet (possibly out of reach for now)
+    mutable float remaining_ = 0.0f;
+    mutable bool remainingKept_ = false;  // remaining_ is still the world's to measure
+    bool wanted_ = false;                 // a target not reached yet (possibly out of reach for now)
     bool hasPath_ = false;
     bool partial_ = false;  // the path ends short of the target, which is out of reach for now
     bool stopped_ = false;

@@ -167,8 +167,21 @@ struct NavMeshWorld::Impl {
     dtPolyRef NearestWide(const float* point, float* nearest) const;
     bool Plan(dtPolyRef startRef, const float* start, const float* goal, float* end, dtPolyRef& endRef,
               int& polyCount, bool& complete);
+    // The corners of the path over `path` from `start` to `end`, into `straight`; returns how many.
+    int StraightPath(const float* start, const float* end, const dtPolyRef* path, int pathCount);
     // The corners from the agent along its corridor, into `straight`; returns how many.
     int StraightPathOf(int agent);
+    // The length of the path over `path` from `start` to `end`, along its corners.
+    float PathLength(const float* start, const float* end, const dtPolyRef* path, int pathCount);
+    // Measures every path kept by DeferRemainingDistance, before a change to the mesh takes their
+    // polygons away.
+    void MeasureKeptPaths() {
+        for (KeptPath& k : kept)
+            if (!k.measured) {
+                k.length = PathLength(k.start, k.end, k.polys.data(), static_cast<int>(k.polys.size()));
+                k.measured = true;
+            }
+    }
     dtPolyRef Nearest(const float* point, const float* halfExtents, float* nearest) const {
         dtPolyRef ref = 0;
         dtVcopy(nearest, point);
@@ -204,6 +217,17 @@ struct NavMeshWorld::Impl {
     dtCrowd* crowd = nullptr;
     dtQueryFilter filter;
     bool obstaclesDirty = false;
+
+    // An agent's corridor and position as they were when its remaining distance was asked to wait
+    // (DeferRemainingDistance), or the distance once measured. One per crowd slot.
+    struct KeptPath {
+        bool measured = true;
+        float length = 0;
+        float start[3] = {0, 0, 0};
+        float end[3] = {0, 0, 0};
+        std::vector<dtPolyRef> polys;
+    };
+    std::vector<KeptPath> kept;
 
     // Reused by queries and builds.
     std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kMaxPathPolys);
@@ -382,6 +406,14 @@ bool NavMeshWorld::Impl::Make(const NavMeshGeometry& geometry, const Settings& s
     m.crowd = dtAllocCrowd();
     if (!m.crowd || !m.crowd->init(s.maxAgents, s.maxAgentRadius, m.mesh))
         return fail("could not set up the crowd");
+    // Room for a whole corridor in every slot (a crowd corridor holds at most kCorridorPolys), made
+    // at the first build and kept from build to build, so that no frame allocates for it.
+    if (m.kept.size() < static_cast<std::size_t>(s.maxAgents))
+        m.kept.resize(static_cast<std::size_t>(s.maxAgents));
+    for (KeptPath& k : m.kept) {
+        k.polys.reserve(kCorridorPolys);
+        k.measured = true;
+    }
     // Avoidance samples velocities in rings around the desired one and refines `adaptiveDepth` times
     // around the best so far; the sampling is most of the crowd's cost. Detour's five refinements
     // cost a third more than three, and three play every campaign level's solution the same.
@@ -585,6 +617,7 @@ void NavMeshWorld::RemoveObstacle(ObstacleId id) {
 bool NavMeshWorld::UpdateObstacles() {
     Impl& m = *impl_;
     if (!m.cache || !m.obstaclesDirty) return false;
+    m.MeasureKeptPaths();
     // One tile per update call; an obstacle touches a handful, so finish them all this frame.
     bool upToDate = false;
     for (int i = 0; i < 4 * kMaxLayersPerTile && !upToDate; ++i)
@@ -618,6 +651,7 @@ int NavMeshWorld::AddAgent(const glm::vec3& position, const AgentParams& params)
     const dtCrowdAgentParams p = CrowdParams(params, m.settings.maxAgentRadius);
     const int agent = m.crowd->addAgent(&position.x, &p);
     if (agent < 0) return -1;
+    m.kept[static_cast<std::size_t>(agent)].measured = true;
     // Place it ourselves: the crowd leaves the position undefined when no polygon is near.
     PlaceAgent(agent, position);
     return agent;
@@ -737,30 +771,62 @@ glm::vec3 NavMeshWorld::AgentPathEnd(int agent) const {
     return ToVec(impl_->Agent(agent)->corridor.getTarget());
 }
 
-int NavMeshWorld::Impl::StraightPathOf(int agent) {
-    const dtCrowdAgent* ag = Agent(agent);
-    const dtPathCorridor& corridor = ag->corridor;
+int NavMeshWorld::Impl::StraightPath(const float* start, const float* end, const dtPolyRef* path,
+                                     int pathCount) {
     int count = 0;
-    if (corridor.getPathCount() > 0)
-        query->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
-                                straight.data(), straightFlags.data(), straightRefs.data(), &count,
-                                kMaxStraightPath, 0);
+    if (pathCount > 0)
+        query->findStraightPath(start, end, path, pathCount, straight.data(), straightFlags.data(),
+                                straightRefs.data(), &count, kMaxStraightPath, 0);
     return count;
 }
 
-float NavMeshWorld::AgentRemainingDistance(int agent) {
-    Impl& m = *impl_;
-    const int count = m.StraightPathOf(agent);
-    glm::vec3 previous = ToVec(m.Agent(agent)->npos);
+int NavMeshWorld::Impl::StraightPathOf(int agent) {
+    const dtCrowdAgent* ag = Agent(agent);
+    const dtPathCorridor& corridor = ag->corridor;
+    return StraightPath(ag->npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount());
+}
+
+float NavMeshWorld::Impl::PathLength(const float* start, const float* end, const dtPolyRef* path,
+                                     int pathCount) {
+    const int count = StraightPath(start, end, path, pathCount);
+    glm::vec3 previous = ToVec(start);
     float length = 0;
     for (int i = 0; i < count; ++i) {
-        const glm::vec3 corner = ToVec(&m.straight[static_cast<std::size_t>(3 * i)]);
+        const glm::vec3 corner = ToVec(&straight[static_cast<std::size_t>(3 * i)]);
         length += glm::distance(previous, corner);
         previous = corner;
     }
     // A path longer than the corner buffer: count the rest as a straight line.
-    length += glm::distance(previous, ToVec(m.Agent(agent)->corridor.getTarget()));
+    length += glm::distance(previous, ToVec(end));
     return length;
+}
+
+float NavMeshWorld::AgentRemainingDistance(int agent) {
+    Impl& m = *impl_;
+    const dtCrowdAgent* ag = m.Agent(agent);
+    const dtPathCorridor& corridor = ag->corridor;
+    return m.PathLength(ag->npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount());
+}
+
+void NavMeshWorld::DeferRemainingDistance(int agent) {
+    Impl& m = *impl_;
+    const dtCrowdAgent* ag = m.Agent(agent);
+    const dtPathCorridor& corridor = ag->corridor;
+    Impl::KeptPath& k = m.kept[static_cast<std::size_t>(agent)];
+    k.polys.assign(corridor.getPath(), corridor.getPath() + corridor.getPathCount());
+    dtVcopy(k.start, ag->npos);
+    dtVcopy(k.end, corridor.getTarget());
+    k.measured = false;
+}
+
+float NavMeshWorld::DeferredRemainingDistance(int agent) {
+    Impl& m = *impl_;
+    Impl::KeptPath& k = m.kept[static_cast<std::size_t>(agent)];
+    if (!k.measured) {
+        k.length = m.PathLength(k.start, k.end, k.polys.data(), static_cast<int>(k.polys.size()));
+        k.measured = true;
+    }
+    return k.length;
 }
 
 void NavMeshWorld::AgentCorners(int agent, std::vector<glm::vec3>& corners) {

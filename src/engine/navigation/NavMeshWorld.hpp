@@ -122,6 +122,11 @@ public:
     glm::vec3 AgentPathEnd(int agent) const;
     // Length of the rest of the planned path from where the agent stands (Valid state).
     float AgentRemainingDistance(int agent);
+    // The same length, measured later: the agent's corridor and position are kept as they are now,
+    // and DeferredRemainingDistance measures them when asked (the walk along the whole corridor is
+    // most of what following a path costs a frame). A change to the mesh measures them first.
+    void DeferRemainingDistance(int agent);
+    float DeferredRemainingDistance(int agent);
     // The corners of the rest of the agent's path, from where it stands (Valid state).
     void AgentCorners(int agent, std::vector<glm::vec3>& corners);
     // Whether the next corner the agent steers for is the end of its path.

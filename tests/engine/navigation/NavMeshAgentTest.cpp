@@ -8,6 +8,7 @@
 
 #include "engine/log/LogCapture.hpp"
 #include "engine/navigation/NavLevel.hpp"
+#include "engine/navigation/NavMeshObstacle.hpp"
 
 namespace bw::test {
 namespace {
@@ -83,6 +84,46 @@ TEST(NavMeshAgentTest, RemainingDistanceFollowsThePathAndEndsWithinTheStoppingDi
         const glm::vec3 stop = NavLevel::PositionOf(agent);
         level.Frames(60);
         EXPECT_LT(glm::distance(NavLevel::PositionOf(agent), stop), 1e-3f);
+    }
+}
+
+// The length from where the agent stands along the corners of its path.
+float CornersLength(const NavMeshAgent& agent) {
+    std::vector<glm::vec3> corners;
+    agent.PathCorners(corners);
+    glm::vec3 previous = NavLevel::PositionOf(agent);
+    float length = 0;
+    for (const glm::vec3& corner : corners) {
+        length += glm::distance(previous, corner);
+        previous = corner;
+    }
+    return length;
+}
+
+TEST(NavMeshAgentTest, RemainingDistanceIsThePathLengthAsTheAgentLastWalkedItHoweverLateItIsRead) {
+    struct Case {
+        const char* what;
+        bool carveWhileStopped;  // the mesh under the path is rebuilt before the distance is read
+    };
+    for (const Case c : {Case{"stopped", false}, Case{"stopped, then a box carved across the path", true}}) {
+        SCOPED_TRACE(c.what);
+        WallLevel level;
+        NavMeshAgent& agent = level.Agent({0, 0, -4});
+        NavMeshObstacle& box = level.engine.CreateGameObject("Box").AddComponent<NavMeshObstacle>();
+        box.GetTransform().SetPosition({0, 1, 3});
+        box.size = {2, 2, 0.5f};
+        level.Build();
+        const glm::vec3 goal(0, 0, 4);
+        ASSERT_TRUE(agent.SetDestination(goal));
+        level.Frames(40);  // on the way to the end of the wall, nothing read
+        const float walked = CornersLength(agent);
+        ASSERT_GT(walked, glm::distance(NavLevel::PositionOf(agent), goal) + 1.0f) << "a path round the wall";
+
+        agent.SetStopped(true);
+        box.SetCarving(c.carveWhileStopped);
+        level.Frames(10);
+        EXPECT_EQ(box.IsCarved(), c.carveWhileStopped);
+        EXPECT_NEAR(agent.RemainingDistance(), walked, 1e-4f);
     }
 }
 
