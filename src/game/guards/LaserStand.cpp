@@ -54,6 +54,7 @@ Tween FadeTo(TweenManager& tweens, LineRenderer& light, const glm::vec4& end, do
 }  // namespace
 
 void LaserStand::Awake() {
+    hits_.reserve(kHitsReserved);
     Engine& engine = GetGameObject().GetEngine();
     TweenManager& tweens = engine.Tweens();
     sceneDirector = engine.FindObjectOfType<SceneDirector>();
