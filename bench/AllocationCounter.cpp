@@ -1,11 +1,24 @@
 #include "AllocationCounter.hpp"
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::size_t g_allocations = 0;
+std::size_t g_physicsAllocations = 0;
+
+// Both hand out plain malloc blocks, as Bullet's default does, so either may free what the other
+// gave.
+void* CountedPhysicsAlloc(std::size_t size) {
+    ++g_physicsAllocations;
+    return std::malloc(size);
 }
+void PhysicsFree(void* p) {
+    std::free(p);
+}
+}  // namespace
 
 namespace bw::bench {
 std::size_t Allocations() {
@@ -13,6 +26,12 @@ std::size_t Allocations() {
 }
 void CountAllocation() {
     ++g_allocations;
+}
+void CountPhysicsAllocations() {
+    btAlignedAllocSetCustom(CountedPhysicsAlloc, PhysicsFree);
+}
+std::size_t PhysicsAllocations() {
+    return g_physicsAllocations;
 }
 }  // namespace bw::bench
 

@@ -10,5 +10,9 @@ namespace bw::bench {
 std::size_t Allocations();
 // Counts an allocation made outside C++ new (a library's own allocator hook).
 void CountAllocation();
+// From this call on, counts the physics library's own allocations (Bullet's aligned allocator,
+// which calls malloc, not C++ new) apart from Allocations(): PhysicsAllocations() so far.
+void CountPhysicsAllocations();
+std::size_t PhysicsAllocations();
 
 }  // namespace bw::bench

@@ -84,6 +84,11 @@ void AllocationCounters(benchmark::State& state, std::size_t allocations) {
         static_cast<double>(allocations) /
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
+void PhysicsAllocationCounter(benchmark::State& state, std::size_t allocations) {
+    state.counters["bullet_allocs_per_frame"] =
+        static_cast<double>(allocations) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
 
 void BM_OneGuardVision(benchmark::State& state) {
     GuardLevel level(1);
@@ -104,14 +109,19 @@ BENCHMARK(BM_OneGuardVision)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithGuards(benchmark::State& state) {
     GuardLevel level(static_cast<int>(state.range(0)));
+    bw::bench::CountPhysicsAllocations();
     std::size_t allocations = 0;
+    std::size_t physicsAllocations = 0;
     for (auto _ : state) {
         const std::size_t before = bw::bench::Allocations();
+        const std::size_t physicsBefore = bw::bench::PhysicsAllocations();
         level.engine.Tick(level.clock);
         allocations += bw::bench::Allocations() - before;
+        physicsAllocations += bw::bench::PhysicsAllocations() - physicsBefore;
     }
     state.counters["guards"] = static_cast<double>(state.range(0));
     AllocationCounters(state, allocations);
+    PhysicsAllocationCounter(state, physicsAllocations);
 }
 BENCHMARK(BM_FrameWithGuards)->Arg(20)->Unit(benchmark::kMicrosecond);
 

@@ -203,19 +203,23 @@ void BM_StressLevelFrame(benchmark::State& state) {
     static const fs::path file = StressLevelFile();
     Game game(file.string(), LaneScript());
     for (int i = 0; i < 120; ++i) game.engine.Tick(game.clock);  // past the first second
+    bw::bench::CountPhysicsAllocations();
     std::size_t allocations = 0;
+    std::size_t physicsAllocations = 0;
     for (auto _ : state) {
         const std::size_t before = bw::bench::Allocations();
+        const std::size_t physicsBefore = bw::bench::PhysicsAllocations();
         game.engine.Tick(game.clock);
         allocations += bw::bench::Allocations() - before;
+        physicsAllocations += bw::bench::PhysicsAllocations() - physicsBefore;
     }
     int alarmed = 0;
     for (auto* guard : game.engine.FindObjectsOfType<bw::EnemyControl>())
         alarmed += guard->GetStatus() != "walk";
     if (alarmed > 0) state.SkipWithError("a guard left its patrol: the level is not the one meant");
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) /
-        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["bullet_allocs_per_frame"] = static_cast<double>(physicsAllocations) / frames;
     state.counters["game_seconds"] = game.engine.GetClock().GameTime();
 }
 BENCHMARK(BM_StressLevelFrame)->Unit(benchmark::kMicrosecond);

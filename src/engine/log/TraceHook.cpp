@@ -12,4 +12,9 @@ void TraceHook::Emit(const std::string& type, nlohmann::ordered_json fields) {
     if (event.Count() > 0) event.Raise(type, fields);
 }
 
+void TraceHook::Emit(const std::string& type) {
+    auto& event = Emitted();
+    if (event.Count() > 0) event.Raise(type, nlohmann::ordered_json::object());
+}
+
 }  // namespace bw

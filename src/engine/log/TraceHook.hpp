@@ -1,6 +1,8 @@
 #pragma once
 
+#include <concepts>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -13,11 +15,16 @@ namespace bw {
 class TraceHook {
 public:
     TraceHook() = delete;
-    static void Emit(const std::string& type,
-                     nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+    static void Emit(const std::string& type, nlohmann::ordered_json fields);
+    // With no fields: an empty object, made only for a listener.
+    static void Emit(const std::string& type);
+    // The fields made by `fields()`, called only when someone listens. Code that runs in play emits
+    // this way, so that it builds no fields (and no type name) for nobody: building them allocates.
+    template <std::invocable Fields>
+    static void Emit(std::string_view type, Fields&& fields) {
+        if (Listening()) Emitted().Raise(std::string(type), std::forward<Fields>(fields)());
+    }
     static Event<const std::string&, const nlohmann::ordered_json&>& Emitted();
-    // Whether anyone listens: code on a per-frame path asks first, so that it builds no fields for
-    // nobody (building them allocates).
     static bool Listening() { return Emitted().Count() > 0; }
 };
 

@@ -24,6 +24,7 @@ Engine::Engine()
     // switched on in play, so that neither grows in the middle of a level.
     pendingStarts_.reserve(kStartsReserved);
     waitingStarts_.reserve(kStartsReserved);
+    activityChildren_.reserve(kActivityChildrenReserved);
 }
 
 Engine::~Engine() {

@@ -179,6 +179,9 @@ private:
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Ref<Behaviour>> waitingStarts_;  // RunStarts' scratch list
     std::vector<Ref<Behaviour>> constructed_;
+    // GameObject::RefreshActive's copies of the children it walks, one above another when nested.
+    static constexpr std::size_t kActivityChildrenReserved = 256;
+    std::vector<Transform*> activityChildren_;
     int constructionDepth_ = 0;
     std::vector<Ref<Object>> destroyQueue_;
     struct DelayedDestroy {

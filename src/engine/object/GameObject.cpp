@@ -3,6 +3,7 @@
 #include "engine/object/Behaviour.hpp"
 #include "engine/object/Engine.hpp"
 #include "engine/object/Scene.hpp"
+#include "engine/util/ScopeExit.hpp"
 
 namespace bw {
 
@@ -45,9 +46,16 @@ void GameObject::RefreshActive(bool parentActive) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) engine_->OnBehaviourActivity(*b);
     }
-    // Copy: OnEnable / OnDisable may re-parent children.
-    const std::vector<Transform*> children = transform_->Children();
-    for (Transform* child : children) child->GetGameObject().RefreshActive(now);
+    // The children as they are now, since OnEnable / OnDisable may re-parent them: copied to the
+    // top of the engine's kept stack (nested calls stack theirs above), read by index because a
+    // nested call may move the stack's storage.
+    std::vector<Transform*>& stack = engine_->activityChildren_;
+    const std::size_t first = stack.size();
+    const std::vector<Transform*>& children = transform_->Children();
+    stack.insert(stack.end(), children.begin(), children.end());
+    const std::size_t last = stack.size();
+    const ScopeExit pop([&] { stack.resize(first); });
+    for (std::size_t i = first; i < last; ++i) stack[i]->GetGameObject().RefreshActive(now);
 }
 
 }  // namespace bw

@@ -1076,6 +1076,9 @@ void PhysicsWorld::GatherColliders(const glm::vec3& min, const glm::vec3& max, C
                                    int layerMask, bool hitTriggers) {
     impl_->PrepareQuery();
     out.proxies_.clear();
+    // Room for every object of the world, so that a set never grows in play when more of them come
+    // into its box (it gets this room on its first gathering).
+    out.proxies_.reserve(static_cast<std::size_t>(impl_->world.getNumCollisionObjects()));
     out.layerMask_ = static_cast<std::uint32_t>(layerMask);
     out.hitTriggers_ = hitTriggers;
     out.worldStamp_ = impl_->stamp;

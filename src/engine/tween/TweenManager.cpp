@@ -249,6 +249,7 @@ TweenManager::TweenManager(const Clock* clock) : store_(std::make_unique<Storage
     s.nodes.Reserve(1);
     s.callbacks.Reserve(1);
     std::apply([](auto&... stores) { (stores.Reserve(1), ...); }, s.drivers);
+    active_.reserve(s.nodes.Capacity());
 }
 
 TweenManager::~TweenManager() = default;
@@ -268,7 +269,10 @@ std::size_t TweenManager::PoolSize() const {
 }
 
 std::uint32_t TweenManager::Allocate(std::uint8_t kind, std::uint32_t body, void* driver) {
-    const std::uint32_t index = store_->nodes.Acquire().slot;
+    SlotPool<Node>& nodes = store_->nodes;
+    const std::uint32_t index = nodes.Acquire().slot;
+    // Room for an entry per slot of the pool, so that the list grows only when the pool does.
+    if (active_.capacity() < nodes.Capacity()) active_.reserve(nodes.Capacity());
     Node& n = At(index);
     n.kind = kind;
     n.body = body;

@@ -93,6 +93,8 @@ public:
     // Slots made so far, in any state.
     std::size_t Size() const { return size_; }
     std::size_t LiveCount() const { return live_; }
+    // Slots that can be taken before the next chunk is made.
+    std::size_t Capacity() const { return chunks_.size() * kChunkSize; }
 
 private:
     enum class State : std::uint8_t { Free, Live, Retired };
@@ -105,7 +107,6 @@ private:
     static constexpr std::uint32_t kMask = kChunkSize - 1;
 
     Entry& EntryAt(std::uint32_t slot) const { return chunks_[slot >> ChunkBits][slot & kMask]; }
-    std::size_t Capacity() const { return chunks_.size() * kChunkSize; }
     // The free list gets room for every slot with each chunk, so that giving a slot back never
     // allocates.
     void AddChunk() {

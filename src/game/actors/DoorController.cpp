@@ -41,9 +41,11 @@ void DoorController::HelpSmileZoneEnter(const std::vector<std::string>& keysInve
     Open();
     PlayerControls* thief = playerControls.Get();
     if (thief != nullptr) thief->UseKey(needKey);
-    TraceHook::Emit("door_open", {{"object", GetGameObject().Name()},
-                                  {"key", needKey},
-                                  {"keys", thief != nullptr ? thief->keysInventory.size() : 0}});
+    TraceHook::Emit("door_open", [&] {
+        return nlohmann::ordered_json{{"object", GetGameObject().Name()},
+                                      {"key", needKey},
+                                      {"keys", thief != nullptr ? thief->keysInventory.size() : 0}};
+    });
 }
 
 void DoorController::HelpSmileZoneExit() {

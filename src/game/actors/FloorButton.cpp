@@ -61,7 +61,9 @@ void FloorButton::OnTriggerExit(Collider& other) {
 }
 
 void FloorButton::ButtonAction() {
-    TraceHook::Emit("button", {{"object", GetGameObject().Name()}, {"pressed", pressed}});
+    TraceHook::Emit("button", [&] {
+        return nlohmann::ordered_json{{"object", GetGameObject().Name()}, {"pressed", pressed}};
+    });
     dotSequence.Pause();
     dotSequence.Kill();
     TweenManager& tweens = Engine::Current().Tweens();

@@ -66,7 +66,9 @@ void LaserDoorController::Open() {
         LaserDoorController* gate = self.Get();
         if (gate == nullptr) return;
         gate->opened = true;
-        TraceHook::Emit("laser_gate", {{"object", gate->GetGameObject().Name()}, {"opened", true}});
+        TraceHook::Emit("laser_gate", [&] {
+            return nlohmann::ordered_json{{"object", gate->GetGameObject().Name()}, {"opened", true}};
+        });
         if (GameObject* wall = gate->invisibleWall.Get()) wall->SetActive(false);
         if (SmileController* smile = gate->smileController.Get()) smile->Hide();
     });
@@ -81,7 +83,9 @@ void LaserDoorController::Close() {
         LaserDoorController* gate = self.Get();
         if (gate == nullptr) return;
         gate->opened = false;
-        TraceHook::Emit("laser_gate", {{"object", gate->GetGameObject().Name()}, {"opened", false}});
+        TraceHook::Emit("laser_gate", [&] {
+            return nlohmann::ordered_json{{"object", gate->GetGameObject().Name()}, {"opened", false}};
+        });
         if (GameObject* wall = gate->invisibleWall.Get()) wall->SetActive(true);
     });
     ScheduleSpark();

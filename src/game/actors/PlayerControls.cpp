@@ -106,8 +106,10 @@ void PlayerControls::SetStatus(const std::string& newStatus) {
 
 void PlayerControls::SetStatus(PlayerStatus newStatus) {
     status = newStatus;
-    TraceHook::Emit("status", {{"object", GetGameObject().Name()},
-                               {"status", std::string(kStatusNames.Name(newStatus))}});
+    TraceHook::Emit("status", [&] {
+        return nlohmann::ordered_json{{"object", GetGameObject().Name()},
+                                      {"status", std::string(kStatusNames.Name(newStatus))}};
+    });
 }
 
 bool PlayerControls::CanFind(bool withOutJump) const {
@@ -171,7 +173,9 @@ void PlayerControls::PickUpItem(const std::string& item) {
         keysInventory.push_back(item);
     }
     if (ParticleEffect* particle = pickupParticle.Get()) particle->Play();
-    TraceHook::Emit("pickup", {{"item", item}, {"keys", keysInventory.size()}});
+    TraceHook::Emit("pickup", [&] {
+        return nlohmann::ordered_json{{"item", item}, {"keys", keysInventory.size()}};
+    });
     ItemPickedUp.Raise(item);
 }
 

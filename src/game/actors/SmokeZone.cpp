@@ -13,7 +13,9 @@ void SmokeZone::OnTriggerExit(Collider& other) {
     for (const Ref<ParticleEffect>& puff : flayerParticles)
         if (ParticleEffect* effect = puff.Get()) effect->Stop();
     GetGameObject().GetEngine().Destroy(GetGameObject(), kDissolveSeconds);
-    TraceHook::Emit("smoke_dissolve", {{"object", GetGameObject().Name()}});
+    TraceHook::Emit("smoke_dissolve", [&] {
+        return nlohmann::ordered_json{{"object", GetGameObject().Name()}};
+    });
 }
 
 void SmokeZone::Register(ComponentRegistry& registry) {

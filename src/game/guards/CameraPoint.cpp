@@ -47,8 +47,10 @@ void CameraPoint::SetStatus(const std::string& newStatus) {
 
 void CameraPoint::SetStatus(CameraStatus newStatus) {
     status_ = newStatus;
-    TraceHook::Emit("status", {{"object", GetGameObject().Name()},
-                               {"status", std::string(kStatusNames.Name(newStatus))}});
+    TraceHook::Emit("status", [&] {
+        return nlohmann::ordered_json{{"object", GetGameObject().Name()},
+                                      {"status", std::string(kStatusNames.Name(newStatus))}};
+    });
 }
 
 void CameraPoint::ChangeColor(const std::string& color) {
@@ -94,8 +96,10 @@ void CameraPoint::FollowTarget(GameObject& toFollow) {
     lastPatrolPosition = GetTransform().Position();
     if (WaypointTraveller* traveller = waypointsTraveler.Get()) traveller->SetEnabled(false);
     endFollowAt = Time() + followTime;
-    TraceHook::Emit("camera_alert",
-                    {{"object", GetGameObject().Name()}, {"guards", attentionTargets.size()}});
+    TraceHook::Emit("camera_alert", [&] {
+        return nlohmann::ordered_json{{"object", GetGameObject().Name()},
+                                      {"guards", attentionTargets.size()}};
+    });
     PlayerControls* player = playerControls.Get();
     if (player == nullptr) return;
     // Each guard decides for itself whether it reacts.

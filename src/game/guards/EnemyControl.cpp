@@ -64,8 +64,10 @@ void EnemyControl::ChangeStatus(const std::string& newStatus) {
 
 void EnemyControl::ChangeStatus(GuardStatus newStatus) {
     status_ = newStatus;
-    TraceHook::Emit("status", {{"object", GetGameObject().Name()},
-                               {"status", std::string(kStatusNames.Name(newStatus))}});
+    TraceHook::Emit("status", [&] {
+        return nlohmann::ordered_json{{"object", GetGameObject().Name()},
+                                      {"status", std::string(kStatusNames.Name(newStatus))}};
+    });
 }
 
 bool EnemyControl::CanFindPlayer() const {
@@ -112,7 +114,9 @@ void EnemyControl::FoundTarget(PlayerControls& playerControls, bool withFriends)
     ConeColor("red");
     Smile("angry");
     PlaySound(voiceSound);
-    TraceHook::Emit("guard_found", {{"object", GetGameObject().Name()}, {"withFriends", withFriends}});
+    TraceHook::Emit("guard_found", [&] {
+        return nlohmann::ordered_json{{"object", GetGameObject().Name()}, {"withFriends", withFriends}};
+    });
 
     if (withFriends && director != nullptr) {
         for (const Ref<EnemyControl>& other : director->allEnemies) {
@@ -120,8 +124,10 @@ void EnemyControl::FoundTarget(PlayerControls& playerControls, bool withFriends)
             if (friendGuard == nullptr || friendGuard == this || !friendGuard->StatusIs(GuardStatus::Walk))
                 continue;
             if (!CanCallForHelp(*friendGuard)) continue;
-            TraceHook::Emit("help_call", {{"object", GetGameObject().Name()},
-                                          {"friend", friendGuard->GetGameObject().Name()}});
+            TraceHook::Emit("help_call", [&] {
+                return nlohmann::ordered_json{{"object", GetGameObject().Name()},
+                                              {"friend", friendGuard->GetGameObject().Name()}};
+            });
             friendGuard->HelpFindTarget(playerPosition);
         }
     }
@@ -250,7 +256,9 @@ void EnemyControl::Update() {
             SceneDirector* director = sceneDirector.Get();
             PlayerControls* player = director != nullptr ? director->playerControls.Get() : nullptr;
             if (director != nullptr && player != nullptr) {
-                TraceHook::Emit("guard_fight", {{"object", GetGameObject().Name()}});
+                TraceHook::Emit("guard_fight", [&] {
+                    return nlohmann::ordered_json{{"object", GetGameObject().Name()}};
+                });
                 director->StartFight(target, *player, this);
             }
         }

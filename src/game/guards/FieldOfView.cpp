@@ -53,6 +53,7 @@ int FieldOfView::StepCount(float viewAngle, float meshResolution) {
 }
 
 void FieldOfView::Awake() {
+    hits_.reserve(kHitsReserved);
     viewMesh = std::make_shared<Mesh>();
     viewMesh->name = "View Mesh";
     if (MeshFilter* filter = viewMeshFilter.Get()) filter->SetMesh(viewMesh);

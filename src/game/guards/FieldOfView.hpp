@@ -64,7 +64,9 @@ private:
     // The box, around the guard's position, of the flat sector its fan sweeps at `yaw`.
     std::pair<glm::vec3, glm::vec3> SectorBounds(float yaw) const;
 
-    // Reused from frame to frame, so that a frame's rays allocate nothing once warmed up.
+    // Reused from frame to frame, so that a frame's rays allocate nothing once warmed up. The hits
+    // get room up front: the first sight of the thief must not wait on the allocator either.
+    static constexpr std::size_t kHitsReserved = 16;
     std::vector<RaycastHit> hits_;
     std::vector<glm::vec3> viewPoints_;
     std::vector<glm::vec3> vertices_;

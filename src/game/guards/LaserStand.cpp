@@ -54,6 +54,7 @@ Tween FadeTo(TweenManager& tweens, LineRenderer& light, const glm::vec4& end, do
 }  // namespace
 
 void LaserStand::Awake() {
+    hits_.reserve(kHitsReserved);
     Engine& engine = GetGameObject().GetEngine();
     TweenManager& tweens = engine.Tweens();
     sceneDirector = engine.FindObjectOfType<SceneDirector>();
@@ -132,8 +133,9 @@ void LaserStand::Switch() {
         nextPreEnableParticle = nextEnable - kWarningLead;
         lineSize = originLineSize;
         PlaySound(turnOnSound);
-        if (TraceHook::Listening())
-            TraceHook::Emit("laser_switch", {{"object", GetGameObject().Name()}, {"on", false}});
+        TraceHook::Emit("laser_switch", [&] {
+            return nlohmann::ordered_json{{"object", GetGameObject().Name()}, {"on", false}};
+        });
         tweens
             .To([this] { return lineSize; }, [this](const float& v) { SetWidth(v); }, 0.0f, kSwitchTime,
                 target)
@@ -147,8 +149,9 @@ void LaserStand::Switch() {
         nowEnablingDisabling = true;
         nextDisable = Time() + enableTime + kSwitchTime;
         PlaySound(turnOffSound);
-        if (TraceHook::Listening())
-            TraceHook::Emit("laser_switch", {{"object", GetGameObject().Name()}, {"on", true}});
+        TraceHook::Emit("laser_switch", [&] {
+            return nlohmann::ordered_json{{"object", GetGameObject().Name()}, {"on", true}};
+        });
         tweens
             .To([this] { return lineSize; }, [this](const float& v) { SetWidth(v); }, originLineSize,
                 kSwitchTime, target)
@@ -190,8 +193,10 @@ void LaserStand::Beam() {
                 // After the level's end Alarm raises nothing, so there is nothing to write either.
                 const SceneDirector* director = sceneDirector.Get();
                 if (director == nullptr || !director->levelFinished)
-                    TraceHook::Emit("laser_alarm", {{"object", GetGameObject().Name()},
-                                                    {"by", box ? "MovingBox" : "Player"}});
+                    TraceHook::Emit("laser_alarm", [&] {
+                        return nlohmann::ordered_json{{"object", GetGameObject().Name()},
+                                                      {"by", box ? "MovingBox" : "Player"}};
+                    });
                 Alarm();
             }
         }
@@ -199,7 +204,9 @@ void LaserStand::Beam() {
     }
     // For replays: the moment a guard walks into the beam (it raises nothing).
     if (guardInBeam != nullptr && !guardInBeam_.SameAs(guardInBeam))
-        TraceHook::Emit("laser_pass", {{"object", GetGameObject().Name()}, {"guard", guardInBeam->Name()}});
+        TraceHook::Emit("laser_pass", [&] {
+            return nlohmann::ordered_json{{"object", GetGameObject().Name()}, {"guard", guardInBeam->Name()}};
+        });
     guardInBeam_ = guardInBeam;
     if (line != nullptr) {
         line->SetPosition(0, start);

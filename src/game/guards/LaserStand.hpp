@@ -100,7 +100,8 @@ private:
     void Beam();
     void SetWidth(float width);
 
-    std::vector<RaycastHit> hits_;
+    static constexpr std::size_t kHitsReserved = 16;
+    std::vector<RaycastHit> hits_;  // the beam's, reused from frame to frame
     Ref<GameObject> guardInBeam_;
 };
 

@@ -42,7 +42,7 @@ void Pause::Open(const char* reason) {
     PauseOverlay* p = overlay.GetComponent<PauseOverlay>();
     if (p != nullptr) p->sceneDirector = engine.FindObjectOfType<SceneDirector>();
     overlay_ = p;
-    TraceHook::Emit("pause", {{"reason", reason}});
+    TraceHook::Emit("pause", [&] { return nlohmann::ordered_json{{"reason", reason}}; });
 }
 
 void Pause::Register(ComponentRegistry& registry) {

@@ -71,12 +71,11 @@ void PopUpGameResults::Start() {
         ads->RewardedClosed.Add(this, &PopUpGameResults::RewardedClosedAct);
         subscribedAds_ = true;
     }
-    TraceHook::Emit("popup_open", {{"popup", "PopUpGameResults"},
-                                   {"levelCompleted", levelCompleted},
-                                   {"starsRating", starsRating},
-                                   {"coinsCollected", coinsCollected},
-                                   {"maxLvlCoins", maxLvlCoins},
-                                   {"alarmsAffected", alarmsAffected}});
+    TraceHook::Emit("popup_open", [&] {
+        return nlohmann::ordered_json{{"popup", "PopUpGameResults"}, {"levelCompleted", levelCompleted},
+                                      {"starsRating", starsRating},  {"coinsCollected", coinsCollected},
+                                      {"maxLvlCoins", maxLvlCoins},  {"alarmsAffected", alarmsAffected}};
+    });
 }
 
 void PopUpGameResults::AppendStar(GameObject& star, double wait) {
@@ -86,7 +85,7 @@ void PopUpGameResults::AppendStar(GameObject& star, double wait) {
     starsSequence.AppendInterval(wait)
         .AppendCallback([sound, name = star.Name()] {
             if (AudioSource* s = sound.Get()) s->Play();
-            TraceHook::Emit("star", {{"star", name}});
+            TraceHook::Emit("star", [&] { return nlohmann::ordered_json{{"star", name}}; });
         })
         .Append(TransformTweens::ScaleUniform(tweens, star.GetTransform(), 1.4f, 0.3))
         .Append(TransformTweens::ScaleUniform(tweens, star.GetTransform(), 1.0f, 0.2));
@@ -130,7 +129,9 @@ void PopUpGameResults::GetMultipleCoins(int mult) {
     Show(no2xCoinsBtn, false);
     Show(levelCompleted ? nextLevelBtn : skipLevelBtn, true);
     Show(levelCompleted ? backToMenuBtn : restartLevelBtn, true);
-    TraceHook::Emit("coins_offer_closed", {{"mult", mult}, {"coins", PlayerStats::Coins()}});
+    TraceHook::Emit("coins_offer_closed", [&] {
+        return nlohmann::ordered_json{{"mult", mult}, {"coins", PlayerStats::Coins()}};
+    });
 }
 
 void PopUpGameResults::NextLevel() {

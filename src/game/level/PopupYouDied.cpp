@@ -36,7 +36,7 @@ void PopupYouDied::Start() {
         ads->RewardedClosed.Add(this, &PopupYouDied::RewardedClosedAct);
         subscribedAds_ = true;
     }
-    TraceHook::Emit("popup_open", {{"popup", "PopupYouDied"}});
+    TraceHook::Emit("popup_open", [&] { return nlohmann::ordered_json{{"popup", "PopupYouDied"}}; });
 }
 
 void PopupYouDied::OnDestroy() {

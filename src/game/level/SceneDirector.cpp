@@ -130,7 +130,9 @@ void SceneDirector::Start() {
         hud->RenderCoinsText(maxCoinsCount, 0, false);
         hud->SetLevel(currentLevel.name);
     }
-    TraceHook::Emit("level_start", {{"level_id", currentLevel.levelId}, {"scene", currentLevel.name}});
+    TraceHook::Emit("level_start", [&] {
+        return nlohmann::ordered_json{{"level_id", currentLevel.levelId}, {"scene", currentLevel.name}};
+    });
     // A level loaded from outside the catalogue is a custom level: no events, no advertising.
     if (currentLevel.IsCustom()) return;
 
@@ -202,7 +204,7 @@ bool SceneDirector::CheckAlarm() const {
 void SceneDirector::AlarmCounter() {
     if (CheckAlarm()) return;
     ++alarmsAffected;
-    TraceHook::Emit("alarm", {{"alarmsAffected", alarmsAffected}});
+    TraceHook::Emit("alarm", [&] { return nlohmann::ordered_json{{"alarmsAffected", alarmsAffected}}; });
 }
 
 void SceneDirector::StartFight(const glm::vec3& position, PlayerControls& player, EnemyControl* /*enemy*/) {
@@ -212,7 +214,7 @@ void SceneDirector::StartFight(const glm::vec3& position, PlayerControls& player
     player.Fight();
     isFighting = true;
     if (AudioSource* alert = player.alertSound.Get()) alert->Stop();
-    TraceHook::Emit("fight", {{"livesLeft", livesLeft}});
+    TraceHook::Emit("fight", [&] { return nlohmann::ordered_json{{"livesLeft", livesLeft}}; });
     Invoke(livesLeft < 1 ? &SceneDirector::EndGamePopup : &SceneDirector::RevivePopup, kPopupDelay);
 }
 
@@ -277,7 +279,7 @@ void SceneDirector::ResurrectPlayer() {
     for (const auto& ref : allEnemies)
         if (EnemyControl* e = ref.Get()) e->ShowMeshModel();
     --livesLeft;
-    TraceHook::Emit("revive", {{"livesLeft", livesLeft}});
+    TraceHook::Emit("revive", [&] { return nlohmann::ordered_json{{"livesLeft", livesLeft}}; });
     if (!currentLevel.IsCustom()) SendLevelEvent([] { AnalyticsController::LogEvent("resurrect"); });
 }
 
@@ -308,7 +310,9 @@ void SceneDirector::PlayerEnteredGate() {
     if (currentChestsCount < maxChestsCount || levelFinished) return;
     StopAggro();
     levelFinished = true;
-    TraceHook::Emit("level_finished", {{"level_id", currentLevel.levelId}});
+    TraceHook::Emit("level_finished", [&] {
+        return nlohmann::ordered_json{{"level_id", currentLevel.levelId}};
+    });
     const int id = currentLevel.levelId;
     if (id == 7 || (id == 4 && !LevelStats::CampaignFinished())) StartRoutine(ReviewFlow());
     Invoke(&SceneDirector::EndGamePopup, kResultsAfterGate);
@@ -363,7 +367,7 @@ void SceneDirector::SkipLevel() {
 }
 
 void SceneDirector::BackToMenu() {
-    TraceHook::Emit("back_to_menu", {{"scene", kMainMenuScene}});
+    TraceHook::Emit("back_to_menu", [&] { return nlohmann::ordered_json{{"scene", kMainMenuScene}}; });
     ResetStatic();
     if (!currentLevel.IsCustom()) {
         LogFinishedLvl();

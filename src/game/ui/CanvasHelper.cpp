@@ -17,7 +17,7 @@ void CanvasHelper::SimpleMessage(const std::string& message) {
     GameObject& popup = simpleMessage->Instantiate(GetGameObject().GetEngine(), &GetTransform());
     // The popup starts before its first frame, so the text set here is the one it shows.
     if (SimpleMessagePopup* m = popup.GetComponent<SimpleMessagePopup>()) m->text = message;
-    TraceHook::Emit("message", {{"text", message}});
+    TraceHook::Emit("message", [&] { return nlohmann::ordered_json{{"text", message}}; });
 }
 
 void CanvasHelper::Start() {
@@ -42,7 +42,7 @@ void CanvasHelper::GetCrystalsCoinsDropAnimation(const std::string& type, GameOb
         if (auto* rect = copy.GetComponent<RectTransform>(); rect != nullptr && place != nullptr)
             rect->SetScreenPosition(place->ScreenPosition());
     }
-    TraceHook::Emit("drop", {{"kind", type}, {"count", count}});
+    TraceHook::Emit("drop", [&] { return nlohmann::ordered_json{{"kind", type}, {"count", count}}; });
 }
 
 void CanvasHelper::Register(ComponentRegistry& registry) {

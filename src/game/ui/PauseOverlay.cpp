@@ -40,7 +40,7 @@ void PauseOverlay::Update() {
 }
 
 void PauseOverlay::Choose(const char* choice) {
-    TraceHook::Emit("pause_choice", {{"choice", choice}});
+    TraceHook::Emit("pause_choice", [&] { return nlohmann::ordered_json{{"choice", choice}}; });
     Unpause();
 }
 

@@ -47,7 +47,7 @@ void SettingsScreen::Start() {
         e->onValueChanged.Add(this, &SettingsScreen::EffectsChanged);
     }
     Refresh();
-    TraceHook::Emit("popup_open", {{"popup", "SettingsScreen"}});
+    TraceHook::Emit("popup_open", [&] { return nlohmann::ordered_json{{"popup", "SettingsScreen"}}; });
 }
 
 void SettingsScreen::OnDestroy() {

@@ -105,6 +105,54 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesTheSubtree) {
     EXPECT_THAT(Take(), ElementsAre("p.OnEnable", "c.OnEnable"));
 }
 
+// Moves another object to the root of the scene when it is disabled.
+class ReparentOnDisable : public Recorder {
+public:
+    Transform* moved = nullptr;
+    void OnDisable() override {
+        Recorder::OnDisable();
+        if (moved != nullptr) moved->SetParent(nullptr);
+    }
+};
+
+TEST_F(LifecycleTest, DeactivationWalksTheChildrenAsTheyWereWhenItBegan) {
+    Recorder& parent = Make("p");
+    auto& first = engine.CreateGameObject("c0", &parent.GetTransform()).AddComponent<ReparentOnDisable>();
+    Make("g", &first.GetTransform());
+    Make("c1", &parent.GetTransform());
+    Recorder& last = Make("c2", &parent.GetTransform());
+    first.moved = &last.GetTransform();
+    Take();
+    parent.GetGameObject().SetActive(false);
+    // c2 left the subtree during the walk and is still switched off with it, as it was a child
+    // when the walk began.
+    EXPECT_THAT(Take(),
+                ElementsAre("p.OnDisable", "c0.OnDisable", "g.OnDisable", "c1.OnDisable", "c2.OnDisable"));
+    EXPECT_EQ(last.GetTransform().Parent(), nullptr);
+    EXPECT_FALSE(last.GetGameObject().ActiveInHierarchy());
+}
+
+TEST_F(LifecycleTest, DeactivationReachesEveryObjectOfAWideDeepTree) {
+    // More grandchildren than the walk has room for at first, under the first of two children: the
+    // walk over the two goes on after the nested one has needed more room.
+    constexpr int kGrandchildren = 300;
+    Recorder& root = Make("r");
+    Recorder& wide = Make("w", &root.GetTransform());
+    for (int i = 0; i < kGrandchildren; ++i) Make("g" + std::to_string(i), &wide.GetTransform());
+    Make("n", &root.GetTransform());
+    Take();
+    root.GetGameObject().SetActive(false);
+    const std::vector<std::string> notes = Take();
+    ASSERT_EQ(notes.size(), static_cast<std::size_t>(kGrandchildren) + 3);
+    EXPECT_EQ(notes[0], "r.OnDisable");
+    EXPECT_EQ(notes[1], "w.OnDisable");
+    for (int i = 0; i < kGrandchildren; ++i)
+        EXPECT_EQ(notes[static_cast<std::size_t>(i) + 2], "g" + std::to_string(i) + ".OnDisable");
+    EXPECT_EQ(notes.back(), "n.OnDisable");
+    root.GetGameObject().SetActive(true);
+    EXPECT_EQ(Take().size(), static_cast<std::size_t>(kGrandchildren) + 3);
+}
+
 TEST_F(LifecycleTest, DisabledBehaviourIsAwakeButNotEnabled) {
     engine.BeginConstruction();
     Recorder& r = Make("a");
