@@ -1,37 +1,20 @@
 #include "AllocationCounter.hpp"
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include <cstdlib>
 #include <new>
 
+#include "engine/physics/PhysicsAllocator.hpp"
+
 namespace {
 std::size_t g_allocations = 0;
-std::size_t g_physicsAllocations = 0;
-
-// Both hand out plain malloc blocks, as Bullet's default does, so either may free what the other
-// gave.
-void* CountedPhysicsAlloc(std::size_t size) {
-    ++g_physicsAllocations;
-    return std::malloc(size);
-}
-void PhysicsFree(void* p) {
-    std::free(p);
-}
 }  // namespace
 
 namespace bw::bench {
 std::size_t Allocations() {
     return g_allocations;
 }
-void CountAllocation() {
-    ++g_allocations;
-}
-void CountPhysicsAllocations() {
-    btAlignedAllocSetCustom(CountedPhysicsAlloc, PhysicsFree);
-}
 std::size_t PhysicsAllocations() {
-    return g_physicsAllocations;
+    return PhysicsAllocator::SystemAllocations();
 }
 }  // namespace bw::bench
 

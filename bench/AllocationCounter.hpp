@@ -8,11 +8,8 @@ namespace bw::bench {
 // replacement of the global allocator (AllocationCounter.cpp), so a benchmark reports allocations
 // per frame as the difference of two readings.
 std::size_t Allocations();
-// Counts an allocation made outside C++ new (a library's own allocator hook).
-void CountAllocation();
-// From this call on, counts the physics library's own allocations (Bullet's aligned allocator,
-// which calls malloc, not C++ new) apart from Allocations(): PhysicsAllocations() so far.
-void CountPhysicsAllocations();
+// Blocks the physics library's heap (PhysicsAllocator: Bullet allocates through it, not through C++
+// new) has taken from the system so far, apart from Allocations().
 std::size_t PhysicsAllocations();
 
 }  // namespace bw::bench

@@ -109,7 +109,6 @@ BENCHMARK(BM_OneGuardVision)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithGuards(benchmark::State& state) {
     GuardLevel level(static_cast<int>(state.range(0)));
-    bw::bench::CountPhysicsAllocations();
     std::size_t allocations = 0;
     std::size_t physicsAllocations = 0;
     for (auto _ : state) {

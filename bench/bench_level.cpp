@@ -203,7 +203,6 @@ void BM_StressLevelFrame(benchmark::State& state) {
     static const fs::path file = StressLevelFile();
     Game game(file.string(), LaneScript());
     for (int i = 0; i < 120; ++i) game.engine.Tick(game.clock);  // past the first second
-    bw::bench::CountPhysicsAllocations();
     std::size_t allocations = 0;
     std::size_t physicsAllocations = 0;
     for (auto _ : state) {

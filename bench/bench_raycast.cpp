@@ -5,7 +5,6 @@
 #include "AllocationCounter.hpp"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-#include <LinearMath/btAlignedAllocator.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
@@ -24,19 +23,10 @@
 
 namespace {
 
-// Every heap allocation: C++ new (the engine) and Bullet's own allocator.
-
-void* CountedAlloc(std::size_t size) {
-    bw::bench::CountAllocation();
-    return std::malloc(size);
+// Every heap allocation: C++ new (the engine) and what Bullet's heap takes from the system.
+std::size_t AllAllocations() {
+    return bw::bench::Allocations() + bw::bench::PhysicsAllocations();
 }
-void CountedFree(void* p) {
-    std::free(p);
-}
-const bool g_bulletCounted = [] {
-    btAlignedAllocSetCustom(CountedAlloc, CountedFree);
-    return true;
-}();
 
 constexpr int kRays = 10000;
 constexpr int kBoxes = 60;
@@ -126,9 +116,9 @@ void BM_PhysicsWorldRaycast(benchmark::State& state) {
     int hits = CastWithPhysicsWorld(level);  // warm-up
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = bw::bench::Allocations();
+        const std::size_t before = AllAllocations();
         hits = CastWithPhysicsWorld(level);
-        allocations += bw::bench::Allocations() - before;
+        allocations += AllAllocations() - before;
         benchmark::DoNotOptimize(hits);
     }
     ReportPerRay(state, allocations, hits);
@@ -148,9 +138,9 @@ void BM_PhysicsWorldRaycastAll(benchmark::State& state) {
     int total = castAll();  // warm-up: the buffer grows to the longest list once
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = bw::bench::Allocations();
+        const std::size_t before = AllAllocations();
         total = castAll();
-        allocations += bw::bench::Allocations() - before;
+        allocations += AllAllocations() - before;
         benchmark::DoNotOptimize(total);
     }
     ReportPerRay(state, allocations, 0);
@@ -165,9 +155,9 @@ void BM_PlainBulletRayTest(benchmark::State& state) {
     int hits = CastWithBullet(level, 0);
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = bw::bench::Allocations();
+        const std::size_t before = AllAllocations();
         hits = CastWithBullet(level, 0);
-        allocations += bw::bench::Allocations() - before;
+        allocations += AllAllocations() - before;
         benchmark::DoNotOptimize(hits);
     }
     ReportPerRay(state, allocations, hits);
@@ -181,9 +171,9 @@ void BM_PlainBulletRayTestGjk(benchmark::State& state) {
     int hits = CastWithBullet(level, flags);
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = bw::bench::Allocations();
+        const std::size_t before = AllAllocations();
         hits = CastWithBullet(level, flags);
-        allocations += bw::bench::Allocations() - before;
+        allocations += AllAllocations() - before;
         benchmark::DoNotOptimize(hits);
     }
     ReportPerRay(state, allocations, hits);

@@ -20,6 +20,7 @@
 #include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/MeshCollider.hpp"
+#include "engine/physics/PhysicsAllocator.hpp"
 #include "engine/physics/RayShapes.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
@@ -400,6 +401,8 @@ struct PhysicsWorld::Impl {
 
     Engine& engine;
     std::array<std::uint32_t, kLayerCount> collideMasks{};
+    // Bullet's heap, before anything of Bullet's is made.
+    bool heapInstalled = (PhysicsAllocator::Install(), true);
     btDefaultCollisionConfiguration configuration;
     TriggerDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
