@@ -429,7 +429,9 @@ template <std::uint8_t Kind>
                 cycle, std::clamp(position - static_cast<double>(cycle) * n.duration, 0.0, n.duration),
                 false};
             const double raw = n.Progress(p);
-            const double eased = Easing::Evaluate(n.ease, raw);
+            // The default ease (most tweens') without the jump through the table of eases.
+            const double eased = n.ease == Easing::kDefault ? Easing::Evaluate(Easing::kDefault, raw)
+                                                            : Easing::Evaluate(n.ease, raw);
             n.busy = true;
             const double cycles = n.loopType == LoopType::Incremental ? static_cast<double>(cycle) : 0.0;
             if constexpr (Kind == kAnyLeaf)
