@@ -2,29 +2,20 @@
 
 namespace bw {
 
-SlotPool<Object*, 10>& ObjectRegistry::Slots() {
-    static SlotPool<Object*, 10> slots;
-    return slots;
-}
+constinit SlotPool<Object*, 10> ObjectRegistry::slots_;
 
 ObjectRegistry::Handle ObjectRegistry::Register(Object* object) {
-    auto& slots = Slots();
-    const Handle handle = slots.Acquire();
-    slots[handle.slot] = object;
+    const Handle handle = slots_.Acquire();
+    slots_[handle.slot] = object;
     return handle;
 }
 
 void ObjectRegistry::Unregister(std::uint32_t slot) {
-    Slots().Release(slot);
-}
-
-Object* ObjectRegistry::Lookup(std::uint32_t slot, std::uint32_t generation) {
-    Object* const* object = Slots().Find(slot, generation);
-    return object ? *object : nullptr;
+    slots_.Release(slot);
 }
 
 std::size_t ObjectRegistry::LiveCount() {
-    return Slots().LiveCount();
+    return slots_.LiveCount();
 }
 
 }  // namespace bw

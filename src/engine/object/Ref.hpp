@@ -33,7 +33,7 @@ public:
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
-    T* Get() const {
+    [[gnu::always_inline]] T* Get() const {
         if (slot_ == kNone) return nullptr;
         Object* o = ObjectRegistry::Lookup(slot_, generation_);
         return o ? static_cast<T*>(o) : nullptr;

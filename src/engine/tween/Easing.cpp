@@ -29,44 +29,24 @@ double OutBounce(double t) {
     return n * t * t + 0.984375;
 }
 
-// Whole powers by multiplication: std::pow is a library call, and eases run for every tween each frame.
-double Power(double x, int p) {
-    double r = x;
-    for (int i = 1; i < p; ++i) r *= x;
-    return r;
-}
-
-// In-out from an in-curve of power p: the first half is the in-curve squeezed, the second its mirror.
-double InOutPower(double t, int p) {
-    return t < 0.5 ? Power(2 * t, p) / 2 : 1 - Power(2 - 2 * t, p) / 2;
-}
-
 }  // namespace
 
-double Easing::Evaluate(Ease ease, double t) {
-    if (t <= 0) return 0;
-    if (t >= 1) return 1;
+double Easing::Curve(Ease ease, double t) {
     switch (ease) {
         case Ease::Linear:
-            return t;
+        case Ease::InQuad:
+        case Ease::OutQuad:
+        case Ease::InOutQuad:
+        case Ease::InCubic:
+        case Ease::OutCubic:
+        case Ease::InOutCubic:
+            return Evaluate(ease, t);  // worked out in line there
         case Ease::InSine:
             return 1 - std::cos(t * kPi / 2);
         case Ease::OutSine:
             return std::sin(t * kPi / 2);
         case Ease::InOutSine:
             return (1 - std::cos(kPi * t)) / 2;
-        case Ease::InQuad:
-            return t * t;
-        case Ease::OutQuad:
-            return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad:
-            return InOutPower(t, 2);
-        case Ease::InCubic:
-            return t * t * t;
-        case Ease::OutCubic:
-            return 1 - Power(1 - t, 3);
-        case Ease::InOutCubic:
-            return InOutPower(t, 3);
         case Ease::InQuart:
             return Power(t, 4);
         case Ease::OutQuart:

@@ -69,6 +69,8 @@ constexpr std::uint8_t KindOf() {
 }
 
 constexpr std::uint8_t kSequence = KindOf<SequenceData>();
+// Not a kind: the frame step of a tween of any kind but a sequence.
+constexpr std::uint8_t kAnyLeaf = 0xff;
 constexpr std::size_t kUsualSequenceItems = 8;
 
 // Calls `f` with the store of drivers of `kind`.
@@ -167,7 +169,7 @@ struct TweenManager::Node {
     // Progress through the cycle, 0..1 (exactly 1 at the end), backwards on the odd cycles of a yoyo.
     // The choice of direction is made without a branch: yoyo tweens of different lengths turn on
     // different frames, and a mispredicted branch per tween costs more than the whole step.
-    double Progress(const CyclePoint& p) const {
+    [[gnu::always_inline]] double Progress(const CyclePoint& p) const {
         const double raw = p.done ? 1.0 : std::min(p.local * inverseDuration, 1.0);
         const bool back = loopType == LoopType::Yoyo && (p.cycle & 1);
         const std::uint64_t mask = 0 - static_cast<std::uint64_t>(back);
@@ -410,6 +412,49 @@ Sequence TweenManager::CreateSequence(Ref<Object> target) {
 
 // ---- frame step -------------------------------------------------------------------------------
 
+// Nearly every tween, nearly every frame: started, on its clock and short of its end. The same
+// steps as the full way (Advance), with what cannot apply left out: one copy for each kind of
+// value, out of line (in line in Update, the loop keeps less in registers and takes more
+// instructions).
+template <std::uint8_t Kind>
+[[gnu::noinline]] void TweenManager::AdvanceLeaf(Node& n, std::uint32_t index) {
+    if (HasTarget(n.target) && !n.target) {
+        Retire(index);
+        return;
+    }
+    if (n.clock.Running() & (std::bit_cast<std::uint64_t>(n.credit) == 0)) [[likely]] {
+        const double now = now_;
+        const double position = std::min(n.position + std::max(0.0, now - n.lastTime), n.total);
+        if (n.duration > kEps && position < n.total - kEps) [[likely]] {
+            n.lastTime = now;
+            n.position = position;
+            const auto cycle = static_cast<std::int64_t>((position + kEps) * n.inverseDuration);
+            const CyclePoint p{
+                cycle, std::clamp(position - static_cast<double>(cycle) * n.duration, 0.0, n.duration),
+                false};
+            const double raw = n.Progress(p);
+            // The default ease (most tweens') without the jump through the table of eases.
+            const double eased = n.ease == Easing::kDefault ? Easing::Evaluate(Easing::kDefault, raw)
+                                                            : Easing::Evaluate(n.ease, raw);
+            n.busy = true;
+            const double cycles = n.loopType == LoopType::Incremental ? static_cast<double>(cycle) : 0.0;
+            if constexpr (Kind == kAnyLeaf)
+                store_->Apply(n, raw, eased, cycles);
+            else
+                Storage::Driver<Kind>(n).Apply(raw, eased, cycles);
+            // Read after the setter ran: if it killed the tween, the generation has moved on and the
+            // slot stays retired until the end of the Update, so the callback's root reads dead.
+            if (n.callbacks != kNone && !RunOnUpdate(n, Root{index, store_->nodes.Generation(index)})) return;
+            n.busy = false;
+            n.completed = false;
+            if (n.completeRequested) [[unlikely]]
+                Finish(index);
+            return;
+        }
+    }
+    Advance(n, index);
+}
+
 void TweenManager::Update(double gameTime) {
     // A pass started from inside a callback could free the storage the callback runs from.
     if (updating_ || callbackDepth_ > 0) return;
@@ -418,45 +463,48 @@ void TweenManager::Update(double gameTime) {
     now_ = gameTime;
     // Tweens made by callbacks from here on are appended and wait for the next Update.
     const std::size_t count = active_.size();
-    for (std::size_t i = 0; i < count; ++i) Advance(active_[i]);
+    SlotPool<Node>& nodes = store_->nodes;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t index = active_[i];
+        Node* n = nodes.FindLive(index);
+        if (!n || n->parent != kNone) continue;  // dead, or now a sequence's
+        // One jump to a step made for the node's kind of driver.
+        static_assert(std::tuple_size_v<DriverStores> == 9 && kSequence == 8);
+        switch (n->kind) {
+            case 0:
+                AdvanceLeaf<0>(*n, index);
+                break;
+            case 1:
+                AdvanceLeaf<1>(*n, index);
+                break;
+            case 2:
+                AdvanceLeaf<2>(*n, index);
+                break;
+            case 3:
+                AdvanceLeaf<3>(*n, index);
+                break;
+            case 4:
+                AdvanceLeaf<4>(*n, index);
+                break;
+            case 5:
+            case 6:
+            case 7:
+                AdvanceLeaf<kAnyLeaf>(*n, index);  // rotations, look-ats and jumps: few at a time
+                break;
+            default:
+                if (TargetsAlive(*n))
+                    Advance(*n, index);
+                else
+                    Retire(index);
+                break;
+        }
+    }
     Compact();
 }
 
-[[gnu::always_inline]] inline void TweenManager::Advance(std::uint32_t index) {
+// A step the lean way cannot take: the first, one after a pause, the last, or a sequence's.
+[[gnu::noinline]] void TweenManager::Advance(Node& n, std::uint32_t index) {
     SlotPool<Node>& nodes = store_->nodes;
-    if (!nodes.IsLive(index)) return;
-    Node& n = nodes[index];
-    if (n.parent != kNone) return;
-    if (n.IsSequence() ? !TargetsAlive(n) : HasTarget(n.target) && !n.target) {
-        Retire(index);
-        return;
-    }
-    // Nearly every tween, nearly every frame: started, on its clock and short of its end. The same
-    // steps as the full way below, with what cannot apply left out.
-    if (n.clock.Running() & (n.credit == 0) & (n.kind != kSequence)) [[likely]] {
-        const double position = std::min(n.position + std::max(0.0, now_ - n.lastTime), n.total);
-        if (n.duration > kEps && position < n.total - kEps) [[likely]] {
-            n.lastTime = now_;
-            n.position = position;
-            const auto cycle = static_cast<std::int64_t>((position + kEps) * n.inverseDuration);
-            const CyclePoint p{
-                cycle, std::clamp(position - static_cast<double>(cycle) * n.duration, 0.0, n.duration),
-                false};
-            const double raw = n.Progress(p);
-            const double eased = Easing::Evaluate(n.ease, raw);
-            n.busy = true;
-            store_->Apply(n, raw, eased,
-                          n.loopType == LoopType::Incremental ? static_cast<double>(cycle) : 0.0);
-            // Read after the setter ran: if it killed the tween, the generation has moved on and the
-            // slot stays retired until the end of the Update, so the callback's root reads dead.
-            if (n.callbacks != kNone && !RunOnUpdate(n, Root{index, nodes.Generation(index)})) return;
-            n.busy = false;
-            n.completed = false;
-            if (n.completeRequested) [[unlikely]]
-                Finish(index);
-            return;
-        }
-    }
     if (!n.clock.scheduled) [[unlikely]] {
         n.clock.scheduled = true;
         n.lastTime = now_;

@@ -123,7 +123,9 @@ private:
     bool Alive(const Root& root) const;
     bool TargetsAlive(const Node& node) const;
 
-    void Advance(std::uint32_t index);
+    template <std::uint8_t Kind>
+    void AdvanceLeaf(Node& node, std::uint32_t index);
+    void Advance(Node& node, std::uint32_t index);
     void Finish(std::uint32_t index);
     bool Goto(std::uint32_t index, double position, bool fire, const Root& root);
     bool GotoLeaf(Node& node, std::uint32_t index, double position, bool fire, const Root& root);
