@@ -52,8 +52,8 @@ class PhysicsAllocatorPlayTest : public PhysicsFixture {};
 // frees them when it parts, which after the first pass the kept blocks serve.
 TEST_F(PhysicsAllocatorPlayTest, PairsThatMeetAndPartAgainTakeNothingNewFromTheSystem) {
     ASSERT_TRUE(PhysicsAllocator::Installed()) << "the physics world installs the heap";
-    for (int i = 0; i < 4; ++i) Box("Zone" + std::to_string(i), {2.0f + 2.0f * i, 0, 0}, glm::vec3(1), 12)
-                                    .SetTrigger(true);
+    for (int i = 0; i < 4; ++i)
+        Box("Zone" + std::to_string(i), {2.0f + 2.0f * i, 0, 0}, glm::vec3(1), 12).SetTrigger(true);
     GameObject& ball = Object("Ball", {0, 0, 0}, 8);
     ball.AddComponent<SphereCollider>().radius = 0.25f;
     auto& body = ball.AddComponent<Rigidbody>();
