@@ -53,6 +53,13 @@ std::uint32_t ClassOf(std::size_t size) {
     return static_cast<std::uint32_t>(std::bit_width((size - 1) / kSmallest));
 }
 
+// One of the heap's counts, read under its lock.
+std::size_t Read(std::size_t Heap::*count) {
+    Heap& heap = TheHeap();
+    const std::lock_guard lock(heap.mutex);
+    return heap.*count;
+}
+
 void* BulletAllocate(std::size_t size) {
     return PhysicsAllocator::Allocate(size);
 }
@@ -117,27 +124,19 @@ void PhysicsAllocator::Free(void* block) {
 }
 
 std::size_t PhysicsAllocator::SystemAllocations() {
-    Heap& heap = TheHeap();
-    const std::lock_guard lock(heap.mutex);
-    return heap.systemAllocations;
+    return Read(&Heap::systemAllocations);
 }
 
 std::size_t PhysicsAllocator::Allocations() {
-    Heap& heap = TheHeap();
-    const std::lock_guard lock(heap.mutex);
-    return heap.allocations;
+    return Read(&Heap::allocations);
 }
 
 std::size_t PhysicsAllocator::KeptBlocks() {
-    Heap& heap = TheHeap();
-    const std::lock_guard lock(heap.mutex);
-    return heap.keptBlocks;
+    return Read(&Heap::keptBlocks);
 }
 
 std::size_t PhysicsAllocator::KeptBytes() {
-    Heap& heap = TheHeap();
-    const std::lock_guard lock(heap.mutex);
-    return heap.keptBytes;
+    return Read(&Heap::keptBytes);
 }
 
 }  // namespace bw
