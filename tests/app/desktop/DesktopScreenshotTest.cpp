@@ -72,19 +72,32 @@ public:
             reason_ = "Xvfb cannot be started (is the xvfb package installed?)";
             return false;
         }
-        // The server is up once its socket exists; give it a bounded while.
+        // The server is up once its socket exists and its lock names it: when two programs start a
+        // server on the same number at once, the socket that appears may be the other one's, which
+        // goes away when that program ends. Give it a bounded while.
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
         for (int i = 0; i < 200; ++i) {
-            if (fs::exists(socket)) {
-                display_ = n;
-                ready_ = true;
-                return true;
-            }
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
                 reason_ = "Xvfb exited at start-up";
                 return true;
+            }
+            if (fs::exists(socket)) {
+                const pid_t owner = LockOwner(lock);
+                if (owner == pid_) {
+                    display_ = n;
+                    ready_ = true;
+                    return true;
+                }
+                if (owner > 0) {  // another program's server: ours is about to give up
+                    kill(pid_, SIGTERM);
+                    waitpid(pid_, &status, 0);
+                    pid_ = -1;
+                    reason_ = "display taken by another server";
+                    return true;
+                }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -94,6 +107,12 @@ public:
         waitpid(pid_, &status, 0);
         pid_ = -1;
         return false;
+    }
+    // The process id an X server writes into its lock file, or 0 while it cannot be read.
+    static pid_t LockOwner(const std::string& lock) {
+        std::ifstream in(lock);
+        long pid = 0;
+        return in >> pid ? static_cast<pid_t>(pid) : 0;
     }
     ~VirtualDisplay() {
         if (pid_ > 0) {
