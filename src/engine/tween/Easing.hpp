@@ -53,6 +53,12 @@ public:
     [[gnu::always_inline]] static double Evaluate(Ease ease, double t) {
         if (t <= 0) return 0;
         if (t >= 1) return 1;
+        return EvaluateWithin(ease, t);
+    }
+
+    // The same for t known to be within [0, 1] (and not -0): the curves worked out in line give
+    // exactly 0 and 1 at the ends by themselves, so only the others need the ends tested.
+    [[gnu::always_inline]] static double EvaluateWithin(Ease ease, double t) {
         switch (ease) {
             case Ease::Linear:
                 return t;
@@ -69,6 +75,8 @@ public:
             case Ease::InOutCubic:
                 return InOutPower(t, 3);
             default:
+                if (t <= 0) return 0;
+                if (t >= 1) return 1;
                 return Curve(ease, t);
         }
     }

@@ -91,33 +91,40 @@ struct Callbacks {
     bool updateRunning = false;
 };
 
-// The state of a node's clock, side by side so that the frame step reads all four at once.
+// The state of a node's clock, side by side so that the frame step reads them all at once.
 struct NodeClock {
     bool paused = false;
     bool scheduled = false;        // lastTime holds the time the clock was last read
     bool pauseAtNextPass = false;  // paused between Updates with no clock: its clock runs to the next one
     bool started = false;          // start values read; for a sequence, its layout is fixed
+    bool creditDue = false;        // the node's credit holds time not yet applied
+    bool unused[3] = {};
 
-    // Started, on its clock and playing.
+    // Started, on its clock, playing and owed no time.
     bool Running() const;
 };
 
-constexpr std::uint32_t kRunningClock = std::bit_cast<std::uint32_t>(
-    NodeClock{.paused = false, .scheduled = true, .pauseAtNextPass = false, .started = true});
+constexpr std::uint64_t kRunningClock = std::bit_cast<std::uint64_t>(NodeClock{
+    .paused = false, .scheduled = true, .pauseAtNextPass = false, .started = true, .creditDue = false});
 
-// One comparison of the four flags as a word instead of four loads and tests.
+// One comparison of the flags as a word instead of a load and a test each.
 inline bool NodeClock::Running() const {
-    return std::bit_cast<std::uint32_t>(*this) == kRunningClock;
+    return std::bit_cast<std::uint64_t>(*this) == kRunningClock;
 }
 
 }  // namespace
 
 // What a step reads of a tween or sequence. Its driver (or timeline) is slot `body` in the store of
-// its kind; its callbacks, when it has any, slot `callbacks` in their own pool.
-struct TweenManager::Node {
+// its kind; its callbacks, when it has any, slot `callbacks` in their own pool. Two whole cache
+// lines: a node's place in its chunk is then a shift of its slot, which the frame step works out
+// often.
+struct alignas(64) TweenManager::Node {
     double duration = 0;
     double inverseDuration = 0;  // multiplying is much cheaper than dividing, every frame
     double total = 0;            // of all loops (infinite when endless); kept with duration and loops
+    // The frame step's limit: a position short of it is not the end (total - epsilon, or -infinity
+    // when the node has no length and every step is its last).
+    double leanEnd = -kInfinity;
     double position = 0;
     double lastTime = 0;
     double credit = 0;  // seconds run before a pause and not yet applied
@@ -156,6 +163,7 @@ struct TweenManager::Node {
             total = duration;
         else
             total = loops < 0 ? kInfinity : duration * loops;
+        leanEnd = duration > kEps ? total - kEps : -kInfinity;
     }
 
     CyclePoint Locate(double pos) const {
@@ -179,6 +187,8 @@ struct TweenManager::Node {
 };
 
 struct TweenManager::Storage {
+    static_assert(sizeof(Node) == 128);
+
     // Effects start short sequences all the time (emote bubbles pop in and out): the item lists of
     // finished ones are kept for the next ones, so that a steady game allocates none.
     static constexpr std::size_t kMostSpareTimelines = 64;
@@ -413,19 +423,18 @@ Sequence TweenManager::CreateSequence(Ref<Object> target) {
 // ---- frame step -------------------------------------------------------------------------------
 
 // Nearly every tween, nearly every frame: started, on its clock and short of its end. The same
-// steps as the full way (Advance), with what cannot apply left out: one copy for each kind of
-// value, out of line (in line in Update, the loop keeps less in registers and takes more
-// instructions).
+// steps as the full way (Advance), with what cannot apply left out, in one copy for each kind of
+// value.
 template <std::uint8_t Kind>
-[[gnu::noinline]] void TweenManager::AdvanceLeaf(Node& n, std::uint32_t index) {
+[[gnu::always_inline]] inline void TweenManager::AdvanceLeaf(Node& n, std::uint32_t index) {
     if (HasTarget(n.target) && !n.target) {
         Retire(index);
         return;
     }
-    if (n.clock.Running() & (std::bit_cast<std::uint64_t>(n.credit) == 0)) [[likely]] {
+    if (n.clock.Running()) [[likely]] {
         const double now = now_;
         const double position = std::min(n.position + std::max(0.0, now - n.lastTime), n.total);
-        if (n.duration > kEps && position < n.total - kEps) [[likely]] {
+        if (position < n.leanEnd) [[likely]] {
             n.lastTime = now;
             n.position = position;
             const auto cycle = static_cast<std::int64_t>((position + kEps) * n.inverseDuration);
@@ -433,18 +442,22 @@ template <std::uint8_t Kind>
                 cycle, std::clamp(position - static_cast<double>(cycle) * n.duration, 0.0, n.duration),
                 false};
             const double raw = n.Progress(p);
-            // The default ease (most tweens') without the jump through the table of eases.
-            const double eased = n.ease == Easing::kDefault ? Easing::Evaluate(Easing::kDefault, raw)
-                                                            : Easing::Evaluate(n.ease, raw);
+            // Short of its end raw is within 0..1 (and never -0: the clock only adds time). The
+            // default ease, most tweens', goes without the jump through the table of eases.
+            const double eased = n.ease == Easing::kDefault ? Easing::EvaluateWithin(Easing::kDefault, raw)
+                                                            : Easing::EvaluateWithin(n.ease, raw);
             n.busy = true;
             const double cycles = n.loopType == LoopType::Incremental ? static_cast<double>(cycle) : 0.0;
             if constexpr (Kind == kAnyLeaf)
                 store_->Apply(n, raw, eased, cycles);
             else
                 Storage::Driver<Kind>(n).Apply(raw, eased, cycles);
-            // Read after the setter ran: if it killed the tween, the generation has moved on and the
-            // slot stays retired until the end of the Update, so the callback's root reads dead.
-            if (n.callbacks != kNone && !RunOnUpdate(n, Root{index, store_->nodes.Generation(index)})) return;
+            // Slots are given back only at the end of an Update, so a tween that was live at the start
+            // of its step and is not after its callback was killed by it (or by its setter).
+            if (n.callbacks != kNone) {
+                RunOnUpdate(n);
+                if (!store_->nodes.IsLive(index)) return;
+            }
             n.busy = false;
             n.completed = false;
             if (n.completeRequested) [[unlikely]]
@@ -453,6 +466,27 @@ template <std::uint8_t Kind>
         }
     }
     Advance(n, index);
+}
+
+// Steps the nodes from entry `i` of the active list on while they are leaves of kind `Kind` (any
+// kind but a sequence for kAnyLeaf), in list order, and returns the entry it stopped at. Tweens are
+// mostly made in runs of one kind, so most frames jump here a few times rather than once per tween,
+// and the loop, with its registers, stays here across the tweens' setters.
+template <std::uint8_t Kind>
+[[gnu::noinline]] std::size_t TweenManager::AdvanceRun(std::size_t i, std::size_t count) {
+    SlotPool<Node>& nodes = store_->nodes;
+    for (; i < count; ++i) {
+        const std::uint32_t index = active_[i];
+        Node* n = nodes.FindLive(index);
+        if (!n || n->parent != kNone) continue;  // dead, or now a sequence's
+        if constexpr (Kind == kAnyLeaf) {
+            if (n->kind == kSequence) break;
+        } else if (n->kind != Kind) {
+            break;
+        }
+        AdvanceLeaf<Kind>(*n, index);
+    }
+    return i;
 }
 
 void TweenManager::Update(double gameTime) {
@@ -464,38 +498,42 @@ void TweenManager::Update(double gameTime) {
     // Tweens made by callbacks from here on are appended and wait for the next Update.
     const std::size_t count = active_.size();
     SlotPool<Node>& nodes = store_->nodes;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count;) {
         const std::uint32_t index = active_[i];
         Node* n = nodes.FindLive(index);
-        if (!n || n->parent != kNone) continue;  // dead, or now a sequence's
-        // One jump to a step made for the node's kind of driver.
+        if (!n || n->parent != kNone) {  // dead, or now a sequence's
+            ++i;
+            continue;
+        }
+        // One jump to a run of steps made for the node's kind of driver.
         static_assert(std::tuple_size_v<DriverStores> == 9 && kSequence == 8);
         switch (n->kind) {
             case 0:
-                AdvanceLeaf<0>(*n, index);
+                i = AdvanceRun<0>(i, count);
                 break;
             case 1:
-                AdvanceLeaf<1>(*n, index);
+                i = AdvanceRun<1>(i, count);
                 break;
             case 2:
-                AdvanceLeaf<2>(*n, index);
+                i = AdvanceRun<2>(i, count);
                 break;
             case 3:
-                AdvanceLeaf<3>(*n, index);
+                i = AdvanceRun<3>(i, count);
                 break;
             case 4:
-                AdvanceLeaf<4>(*n, index);
+                i = AdvanceRun<4>(i, count);
                 break;
             case 5:
             case 6:
             case 7:
-                AdvanceLeaf<kAnyLeaf>(*n, index);  // rotations, look-ats and jumps: few at a time
+                i = AdvanceRun<kAnyLeaf>(i, count);  // rotations, look-ats and jumps: few at a time
                 break;
             default:
                 if (TargetsAlive(*n))
                     Advance(*n, index);
                 else
                     Retire(index);
+                ++i;
                 break;
         }
     }
@@ -515,6 +553,7 @@ void TweenManager::Update(double gameTime) {
     }
     double delta = n.credit;
     n.credit = 0;
+    n.clock.creditDue = false;
     if (!n.clock.paused) delta += std::max(0.0, now_ - n.lastTime);
     n.lastTime = now_;
     if (n.clock.paused && delta == 0) return;
@@ -576,15 +615,15 @@ bool TweenManager::Invoke(std::function<void()>& slot, const Root& root) {
 // each frame: callback records are only freed at the end of an Update, never while one runs, and a
 // callback set while the old one runs is kept aside and takes over when it returns. As with the
 // other callbacks, setting none from inside leaves the running one in place.
-[[gnu::noinline]] bool TweenManager::RunOnUpdate(Node& n, const Root& root) {
+[[gnu::always_inline]] inline void TweenManager::RunOnUpdate(Node& n) {
     Callbacks& c = *n.callbackSlot;
-    if (!c.onUpdate || c.updateRunning) return true;
+    if (!c.onUpdate || c.updateRunning) return;
     c.updateRunning = true;
     ++callbackDepth_;
     struct Running {
         Callbacks& c;
         int& depth;
-        ~Running() {
+        [[gnu::always_inline]] ~Running() {
             --depth;
             c.updateRunning = false;
             if (c.nextUpdate) {
@@ -594,7 +633,6 @@ bool TweenManager::Invoke(std::function<void()>& slot, const Root& root) {
         }
     } running{c, callbackDepth_};
     c.onUpdate();
-    return Alive(root);
 }
 
 // The step every running tween takes each frame: kept in line in Advance, with what few tweens
@@ -609,7 +647,7 @@ bool TweenManager::Invoke(std::function<void()>& slot, const Root& root) {
     const double eased = Easing::Evaluate(n.ease, raw);
     const double cycle = n.loopType == LoopType::Incremental ? static_cast<double>(p.cycle) : 0.0;
     store_->Apply(n, raw, eased, cycle);
-    if (fire && n.callbacks != kNone && !RunOnUpdate(n, root)) return false;
+    if (fire && n.callbacks != kNone && (RunOnUpdate(n), !Alive(root))) return false;
     if (!p.done) [[likely]] {
         n.completed = false;
         return true;
@@ -651,7 +689,7 @@ bool TweenManager::GotoSequence(std::uint32_t index, double position, bool fire,
     }
     const double head = std::clamp(s.duration * Easing::Evaluate(s.ease, s.Progress(p)), 0.0, s.duration);
     if (!MoveHead(index, head, fire, root)) return false;
-    if (fire && s.callbacks != kNone && !RunOnUpdate(s, root)) return false;
+    if (fire && s.callbacks != kNone && (RunOnUpdate(s), !Alive(root))) return false;
     if (!p.done) {
         s.completed = false;
         return true;
@@ -798,10 +836,12 @@ void TweenManager::SetPaused(const TweenHandle& h, bool paused) {
     const double now = updating_ ? now_ : clock_ ? clock_->GameTime() : 0.0;
     if (paused) {
         if (!n->clock.scheduled) return;  // its clock has not started yet
-        if (timeKnown)
+        if (timeKnown) {
             n->credit += std::max(0.0, now - n->lastTime);
-        else
+            n->clock.creditDue = n->credit != 0;
+        } else {
             n->clock.pauseAtNextPass = true;
+        }
     } else if (n->clock.pauseAtNextPass) {
         n->clock.pauseAtNextPass = false;  // paused and played again before its clock moved
     } else {

@@ -125,12 +125,14 @@ private:
 
     template <std::uint8_t Kind>
     void AdvanceLeaf(Node& node, std::uint32_t index);
+    template <std::uint8_t Kind>
+    std::size_t AdvanceRun(std::size_t i, std::size_t count);
     void Advance(Node& node, std::uint32_t index);
     void Finish(std::uint32_t index);
     bool Goto(std::uint32_t index, double position, bool fire, const Root& root);
     bool GotoLeaf(Node& node, std::uint32_t index, double position, bool fire, const Root& root);
     void Start(Node& node);
-    bool RunOnUpdate(Node& node, const Root& root);
+    void RunOnUpdate(Node& node);
     bool GotoSequence(std::uint32_t index, double position, bool fire, const Root& root);
     bool MoveHead(std::uint32_t index, double to, bool fire, const Root& root);
     bool Complete(std::uint32_t index, bool fire, const Root& root);

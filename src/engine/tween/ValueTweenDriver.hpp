@@ -1,11 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 namespace bw {
 
@@ -19,24 +22,34 @@ public:
 
     ValueTweenDriver() = default;
     ValueTweenDriver(Getter get, Setter set, const T& end)
-        : get_(std::move(get)), set_(std::move(set)), end_(end), from_(end) {}
+        : get_(std::move(get)), set_(std::move(set)), end_(Keep(end)), from_(end_) {}
 
-    void Capture() { from_ = get_(); }
+    void Capture() { from_ = Keep(get_()); }
     // For drivers that work out the end value only when the tween starts.
-    void SetEnd(const T& end) { end_ = end; }
-    const T& From() const { return from_; }
+    void SetEnd(const T& end) { end_ = Keep(end); }
+    T From() const { return T(from_); }
 
     // `cycle` counts completed incremental loops; each one starts where the previous ended.
     [[gnu::always_inline]] void Apply(double /*raw*/, double eased, double cycle) {
         if (cycle == 0) {
-            set_(Blend(from_, end_, eased));
+            set_(T(Blend(from_, end_, eased)));
             return;
         }
-        const T start = Advance(from_, end_, cycle);
-        set_(Blend(start, Advance(from_, end_, cycle + 1), eased));
+        const Stored start = Advance(from_, end_, cycle);
+        set_(T(Blend(start, Advance(from_, end_, cycle + 1), eased)));
     }
 
 private:
+    // A vector of three is kept and worked on as four, the last one unused: the arithmetic per
+    // component is the same, done for all of them at once instead of one after the other.
+    using Stored = std::conditional_t<std::is_same_v<T, glm::vec3>, glm::vec4, T>;
+    static Stored Keep(const T& value) {
+        if constexpr (std::is_same_v<T, glm::vec3>)
+            return Stored(value, 0.0f);
+        else
+            return value;
+    }
+
     // glm::mix computes a * (1 - t) + b * t, which returns a at 0 and b at 1 exactly.
     template <class V>
     static V Blend(const V& a, const V& b, double t) {
@@ -60,8 +73,8 @@ private:
 
     Getter get_;
     Setter set_;
-    T end_{};
-    T from_{};
+    Stored end_{};
+    Stored from_{};
 };
 
 }  // namespace bw
