@@ -69,7 +69,7 @@ void BM_Vec3Tweens(benchmark::State& state) {
     RunFrames(state, tweens, count);
     benchmark::DoNotOptimize(values.data());
 }
-BENCHMARK(BM_Vec3Tweens)->Arg(10000);
+BENCHMARK(BM_Vec3Tweens)->Arg(1000)->Arg(10000);
 
 // Colours (four floats) fading in and out with the default ease, as highlights do.
 void BM_ColourTweens(benchmark::State& state) {
@@ -86,7 +86,7 @@ void BM_ColourTweens(benchmark::State& state) {
     RunFrames(state, tweens, count);
     benchmark::DoNotOptimize(values.data());
 }
-BENCHMARK(BM_ColourTweens)->Arg(10000);
+BENCHMARK(BM_ColourTweens)->Arg(1000)->Arg(10000);
 
 // The same with a live target per tween, as game objects' tweens have, and an update callback.
 void BM_TargetedVec3TweensWithCallbacks(benchmark::State& state) {
@@ -107,7 +107,7 @@ void BM_TargetedVec3TweensWithCallbacks(benchmark::State& state) {
     RunFrames(state, tweens, count);
     benchmark::DoNotOptimize(updates);
 }
-BENCHMARK(BM_TargetedVec3TweensWithCallbacks)->Arg(10000);
+BENCHMARK(BM_TargetedVec3TweensWithCallbacks)->Arg(1000)->Arg(10000);
 
 // Short sequences that finish and are replaced every frame: pool reuse under churn.
 void BM_SequenceChurn(benchmark::State& state) {

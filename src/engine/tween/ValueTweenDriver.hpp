@@ -4,9 +4,9 @@
 #include <type_traits>
 #include <utility>
 
-#include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -50,10 +50,13 @@ private:
             return value;
     }
 
-    // glm::mix computes a * (1 - t) + b * t, which returns a at 0 and b at 1 exactly.
+    // a * (1 - t) + b * t, which returns a at 0 and b at 1 exactly: glm::mix's formula, written out,
+    // since for vectors glm leaves it to a call the compiler does not put in line (and a vector
+    // returned from a call comes back in halves).
     template <class V>
     static V Blend(const V& a, const V& b, double t) {
-        return glm::mix(a, b, static_cast<float>(t));
+        const float f = static_cast<float>(t);
+        return a * (1.0f - f) + b * f;
     }
     static glm::quat Blend(const glm::quat& a, const glm::quat& b, double t) {
         if (t == 0) return a;
