@@ -41,7 +41,7 @@ public:
 
 private:
     // A vector of three is kept and worked on as four, the last one unused: the arithmetic per
-    // component is the same, done for all of them at once instead of one after the other.
+    // component is the same, and the compiler can work on the components together.
     using Stored = std::conditional_t<std::is_same_v<T, glm::vec3>, glm::vec4, T>;
     static Stored Keep(const T& value) {
         if constexpr (std::is_same_v<T, glm::vec3>)
