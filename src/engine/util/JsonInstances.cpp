@@ -1,0 +1,3 @@
+#include "engine/util/JsonInstances.hpp"
+
+BW_JSON_INSTANCES()
