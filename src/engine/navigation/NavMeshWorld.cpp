@@ -173,15 +173,6 @@ struct NavMeshWorld::Impl {
     int StraightPathOf(int agent);
     // The length of the path over `path` from `start` to `end`, along its corners.
     float PathLength(const float* start, const float* end, const dtPolyRef* path, int pathCount);
-    // Measures every path kept by DeferRemainingDistance, before a change to the mesh takes their
-    // polygons away.
-    void MeasureKeptPaths() {
-        for (KeptPath& k : kept)
-            if (!k.measured) {
-                k.length = PathLength(k.start, k.end, k.polys.data(), static_cast<int>(k.polys.size()));
-                k.measured = true;
-            }
-    }
     dtPolyRef Nearest(const float* point, const float* halfExtents, float* nearest) const {
         dtPolyRef ref = 0;
         dtVcopy(nearest, point);
@@ -228,6 +219,18 @@ struct NavMeshWorld::Impl {
         std::vector<dtPolyRef> polys;
     };
     std::vector<KeptPath> kept;
+    // The length of a path kept by DeferRemainingDistance, measured the first time it is asked for.
+    float Measure(KeptPath& k) {
+        if (!k.measured) {
+            k.length = PathLength(k.start, k.end, k.polys.data(), static_cast<int>(k.polys.size()));
+            k.measured = true;
+        }
+        return k.length;
+    }
+    // Measures every kept path, before a change to the mesh takes their polygons away.
+    void MeasureKeptPaths() {
+        for (KeptPath& k : kept) Measure(k);
+    }
 
     // Reused by queries and builds.
     std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kMaxPathPolys);
@@ -821,12 +824,7 @@ void NavMeshWorld::DeferRemainingDistance(int agent) {
 
 float NavMeshWorld::DeferredRemainingDistance(int agent) {
     Impl& m = *impl_;
-    Impl::KeptPath& k = m.kept[static_cast<std::size_t>(agent)];
-    if (!k.measured) {
-        k.length = m.PathLength(k.start, k.end, k.polys.data(), static_cast<int>(k.polys.size()));
-        k.measured = true;
-    }
-    return k.length;
+    return m.Measure(m.kept[static_cast<std::size_t>(agent)]);
 }
 
 void NavMeshWorld::AgentCorners(int agent, std::vector<glm::vec3>& corners) {
